@@ -2,13 +2,15 @@
 //
 // Owns what the reader shows and how it finds its way around it, with the standard library
 // only: the two carried texts (CarriedTexts.h) and their whole-text form, the category table and
-// the lookup from a category name to a span of a pane's whole text (Content.h), and the
+// the lookup from a category name to a span of a pane's whole text (Content.h); the
 // product identity, the link target table and the composition of the caption and the link
-// addresses (Identity.h). Nothing here keeps state or knows about windows: the window unit
-// (ui/Unit1) hands in the pane's current text and acts on the results, the tests and benchmarks
-// call the same functions directly.
+// addresses (Identity.h); and the search for every occurrence of a query in a whole text with
+// the category and formula entry that each stands under (TextSearch.h). Nothing here keeps
+// state or knows about windows: the window unit (ui/Unit1) hands in the pane's current text and
+// acts on the results, the tests and benchmarks call the same functions directly.
 #pragma once
 
 #include "CarriedTexts.h"
 #include "Content.h"
 #include "Identity.h"
+#include "TextSearch.h"

@@ -1,0 +1,309 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "TextSearch.h"
+
+#include <bit>
+#include <limits>
+#include <string>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define MORVASTI_FIND_SSE2 1
+#endif
+
+namespace morvasti {
+
+namespace {
+
+constexpr char16_t kLf = u'\n';
+constexpr char16_t kCr = u'\r';
+constexpr std::u16string_view kHeadingMark = u">>>>>>";
+
+// The query as the text would hold it: every line end as CR LF, ASCII letters in lower case,
+// and beside each unit the bit that an upper-case letter of the text lacks (0x20 for a letter).
+struct Pattern
+{
+    std::u16string units;
+    std::u16string fold;
+    bool hasLineEnd = false;
+};
+
+Pattern PatternOf(std::u16string_view query)
+{
+    Pattern p;
+    p.units.reserve(query.size() + 2);
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        char16_t c = query[i];
+        if (c == kCr || c == kLf) {
+            if (c == kCr && i + 1 < query.size() && query[i + 1] == kLf)
+                ++i;
+            p.units += u"\r\n";
+            p.hasLineEnd = true;
+            continue;
+        }
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 0x20);
+        p.units += c;
+    }
+    p.fold.resize(p.units.size());
+    for (std::size_t i = 0; i < p.units.size(); ++i)
+        p.fold[i] = p.units[i] >= u'a' && p.units[i] <= u'z' ? u'\x20' : u'\0';
+    return p;
+}
+
+// The line that starts at start, without its CR LF.
+std::u16string_view LineAt(std::u16string_view text, std::size_t start)
+{
+    auto line = text.substr(start);
+    line = line.substr(0, line.find(kLf));
+    if (!line.empty() && line.back() == kCr)
+        line.remove_suffix(1);
+    return line;
+}
+
+bool ParseHeading(std::u16string_view line, CategoryPlace &place)
+{
+    if (!line.starts_with(kHeadingMark))
+        return false;
+    line.remove_prefix(kHeadingMark.size());
+    const auto comma = line.find(u'、');
+    if (comma == std::u16string_view::npos) {
+        place.numeral = {};
+        place.name = line;
+    } else {
+        place.numeral = line.substr(0, comma);
+        place.name = line.substr(comma + 1);
+    }
+    return true;
+}
+
+bool ParseEntry(std::u16string_view line, EntryPlace &place)
+{
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9')
+        ++digits;
+    if (digits == 0 || digits + 1 >= line.size() || (line[digits] != u'．' && line[digits] != u'.'))
+        return false;
+    place.number = line.substr(0, digits);
+    place.name = line.substr(digits + 1);
+    return true;
+}
+
+// A line after which the entries start again: the supplement marker, an appendix heading.
+bool EndsEntries(std::u16string_view line)
+{
+    return line == u"增辑" || line.starts_with(u"附：");
+}
+
+class Finder
+{
+public:
+    Finder(std::u16string_view text, std::u16string_view query)
+        : text_(text.substr(0, std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max())))
+        , pattern_(PatternOf(query))
+    {
+    }
+
+    Occurrences Run();
+
+private:
+    std::size_t SkipQuiet(std::size_t i, std::size_t lastStart);
+    bool MatchesAt(std::size_t i) const;
+    void OnLineStart(std::size_t start);
+    void OnHit(std::size_t start);
+    std::int32_t CategoryOfHit();
+    std::int32_t EntryOfHit(std::size_t start);
+    std::size_t LineStartOf(std::size_t position) const;
+    std::int32_t AddEntry(EntryPlace place, std::int32_t line, std::size_t lineStart);
+
+    const std::u16string_view text_;
+    const Pattern pattern_;
+    std::int32_t line_ = 0;
+
+    bool inCategory_ = false;
+    CategoryPlace category_;
+    std::int32_t categoryIndex_ = kNoPlace;
+
+    // What is known of the entries as of the latest line with a heading or a hit: the entry of
+    // that line. Lines above it are never read again.
+    static constexpr std::size_t kNoFloor = std::numeric_limits<std::size_t>::max();
+    std::size_t floorStart_ = kNoFloor;
+    std::int32_t floorLine_ = -1;
+    std::int32_t floorEntry_ = kNoPlace;
+
+    Occurrences out_;
+};
+
+Occurrences Finder::Run()
+{
+    const std::size_t m = pattern_.units.size();
+    if (m == 0 || m > text_.size())
+        return {};
+    const std::size_t lastStart = text_.size() - m;
+    const char16_t first = pattern_.units[0];
+    const char16_t firstFold = pattern_.fold[0];
+
+    OnLineStart(0);
+    std::size_t allowedFrom = 0; // no hit may start inside the previous one
+    for (std::size_t i = 0;;) {
+        i = SkipQuiet(i, lastStart);
+        if (i > lastStart)
+            break;
+        const char16_t u = text_[i];
+        if (u == kLf) {
+            ++line_;
+            OnLineStart(i + 1);
+        } else if (i >= allowedFrom && (u | firstFold) == first && MatchesAt(i)) {
+            OnHit(i);
+            // Without a line end in the query the hit holds no line start: jump over it.
+            if (!pattern_.hasLineEnd) {
+                i += m;
+                continue;
+            }
+            allowedFrom = i + m;
+        }
+        ++i;
+    }
+    return std::move(out_);
+}
+
+bool Finder::MatchesAt(std::size_t i) const
+{
+    const std::size_t m = pattern_.units.size();
+    for (std::size_t k = 1; k < m; ++k) {
+        if ((text_[i + k] | pattern_.fold[k]) != pattern_.units[k])
+            return false;
+    }
+    return true;
+}
+
+// From i on, the first unit that the scan must look at: a possible first unit of a hit, or an
+// LF before a ">" (a heading may start there). The LFs passed over are counted. Other line
+// starts are read only when a hit needs them (EntryOfHit).
+std::size_t Finder::SkipQuiet(std::size_t i, std::size_t lastStart)
+{
+#ifdef MORVASTI_FIND_SSE2
+    const char16_t *t = text_.data();
+    const std::size_t n = text_.size();
+    const __m128i first = _mm_set1_epi16(static_cast<short>(pattern_.units[0]));
+    const __m128i fold = _mm_set1_epi16(static_cast<short>(pattern_.fold[0]));
+    const __m128i lf = _mm_set1_epi16(static_cast<short>(kLf));
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(u'>'));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lineEnds = zero; // two 64-bit sums
+    // Eight units a block; the unit after the block is read too.
+    while (i + 9 <= n && i + 8 <= lastStart + 1) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
+        const __m128i isLf = _mm_cmpeq_epi16(v, lf);
+        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first),
+                                          _mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark)));
+        const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (stopBits != 0) {
+            const int at = std::countr_zero(stopBits); // two bits a unit
+            const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf)) & ((1u << at) - 1u);
+            line_ += std::popcount(lfBits) / 2;
+            i += static_cast<std::size_t>(at / 2);
+            break;
+        }
+        lineEnds = _mm_add_epi64(lineEnds, _mm_sad_epu8(_mm_and_si128(isLf, one), zero));
+        i += 8;
+    }
+    alignas(16) std::uint64_t sums[2];
+    _mm_store_si128(reinterpret_cast<__m128i *>(sums), lineEnds);
+    line_ += static_cast<std::int32_t>(sums[0] + sums[1]);
+#else
+    (void)lastStart;
+#endif
+    return i;
+}
+
+void Finder::OnLineStart(std::size_t start)
+{
+    CategoryPlace place;
+    if (start >= text_.size() || text_[start] != u'>' || !ParseHeading(LineAt(text_, start), place))
+        return;
+    place.line = line_;
+    place.lineStart = static_cast<std::int32_t>(start);
+    inCategory_ = true;
+    category_ = place;
+    categoryIndex_ = kNoPlace;
+    floorStart_ = start;
+    floorLine_ = line_;
+    floorEntry_ = kNoPlace;
+}
+
+void Finder::OnHit(std::size_t start)
+{
+    Occurrence hit;
+    hit.start = static_cast<std::int32_t>(start);
+    hit.length = static_cast<std::int32_t>(pattern_.units.size());
+    hit.line = line_;
+    hit.category = CategoryOfHit();
+    hit.entry = EntryOfHit(start);
+    out_.hits.push_back(hit);
+}
+
+std::int32_t Finder::CategoryOfHit()
+{
+    if (inCategory_ && categoryIndex_ == kNoPlace) {
+        categoryIndex_ = static_cast<std::int32_t>(out_.categories.size());
+        out_.categories.push_back(category_);
+    }
+    return categoryIndex_;
+}
+
+// Reads the lines from the hit's line upwards until an entry line, a line that ends entries or
+// the floor. Each line is read by at most one hit, so a whole search reads each line once.
+std::int32_t Finder::EntryOfHit(std::size_t start)
+{
+    if (line_ == floorLine_)
+        return floorEntry_;
+    const std::size_t hitLineStart = LineStartOf(start);
+    std::size_t lineStart = hitLineStart;
+    std::int32_t entry = kNoPlace;
+    for (std::int32_t line = line_;; --line) {
+        if (lineStart == floorStart_) {
+            entry = floorEntry_;
+            break;
+        }
+        const auto text = LineAt(text_, lineStart);
+        EntryPlace place;
+        if (ParseEntry(text, place)) {
+            entry = AddEntry(place, line, lineStart);
+            break;
+        }
+        if (EndsEntries(text) || lineStart == 0)
+            break;
+        lineStart = LineStartOf(lineStart - 1);
+    }
+    floorStart_ = hitLineStart;
+    floorLine_ = line_;
+    floorEntry_ = entry;
+    return entry;
+}
+
+std::size_t Finder::LineStartOf(std::size_t position) const
+{
+    while (position > 0 && text_[position - 1] != kLf)
+        --position;
+    return position;
+}
+
+std::int32_t Finder::AddEntry(EntryPlace place, std::int32_t line, std::size_t lineStart)
+{
+    place.line = line;
+    place.lineStart = static_cast<std::int32_t>(lineStart);
+    out_.entries.push_back(place);
+    return static_cast<std::int32_t>(out_.entries.size() - 1);
+}
+
+} // namespace
+
+Occurrences FindOccurrences(std::u16string_view wholeText, std::u16string_view query)
+{
+    return Finder(wholeText, query).Run();
+}
+
+} // namespace morvasti
