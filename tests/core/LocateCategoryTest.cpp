@@ -46,8 +46,8 @@ TEST(LocateCategory, FindsEveryCategoryInsideItsOwnHeading)
 TEST(LocateCategory, PinnedPositionsOfTheCarriedText)
 {
     EXPECT_EQ(LocateCategory(CarriedVerse(), u"补益之剂"), (CategorySpan{true, 8, 4}));
-    // The second heading follows 82 lines of the first category, each ended by CR LF.
-    EXPECT_EQ(LocateCategory(CarriedVerse(), u"发表之剂"), (CategorySpan{true, 1128 + 8, 4}));
+    // The second heading follows 83 lines of the first category, each ended by CR LF.
+    EXPECT_EQ(LocateCategory(CarriedVerse(), u"发表之剂"), (CategorySpan{true, 1130 + 8, 4}));
     const auto starts = HeadingLineStarts();
     EXPECT_EQ(LocateCategory(CarriedVerse(), u"祛寒之剂").start, starts[10] + 9);
     EXPECT_EQ(CarriedVerse().substr(static_cast<std::size_t>(starts[10]), 13), u">>>>>>十一、祛寒之剂");

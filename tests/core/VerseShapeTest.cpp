@@ -13,14 +13,14 @@ using namespace morvasti;
 namespace {
 
 // The figures of the carried edition.
-constexpr std::size_t kVerseLines = 1106;
-constexpr int kVerseEntries = 297;
-constexpr int kVerseVerseLines = 698;
-constexpr int kVerseEntriesWithTwoLines = 232;
-constexpr int kVerseSupplements = 15;
+constexpr std::size_t kVerseLines = 1145;
+constexpr int kVerseEntries = 308;
+constexpr int kVerseVerseLines = 725;
+constexpr int kVerseEntriesWithTwoLines = 241;
+constexpr int kVerseSupplements = 16;
 constexpr int kVerseEmptyLines = 74;
-constexpr std::size_t kVerseWholeTextUnits = 14806;
-constexpr std::size_t kVerseSecondHeadingAt = 1128;
+constexpr std::size_t kVerseWholeTextUnits = 15356;
+constexpr std::size_t kVerseSecondHeadingAt = 1130;
 
 enum class Kind
 {
