@@ -8,8 +8,8 @@
 // parent's client area, fonts given by face name and pixel height (with the substitution of
 // fonts that are not installed), positions in a memo's whole text with CR LF line ends, the
 // list's click on every selection change by the reader, and the catching of exceptions thrown
-// by event handlers. The main block (ui/Project1) and the window unit call it; it knows
-// nothing of the reader core.
+// by event handlers. The main block (ui/Project1), the window unit and the skin (skin/) build on
+// it; it knows nothing of the reader core or of the skin.
 #pragma once
 
 #include "Align.h"
@@ -18,6 +18,5 @@
 #include "Form.h"
 #include "Memo.h"
 #include "PageControl.h"
-#include "Skin.h"
 #include "Strings.h"
 #include "SystemCalls.h"

@@ -11,6 +11,7 @@ fonts-noto-cjk
 xvfb xauth openbox xdotool x11-utils imagemagick
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
+reuse
 "
 
 missing=""
@@ -27,4 +28,4 @@ else
     sudo="sudo"
 fi
 $sudo apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes the window skin, resources/skin/morvasti.skin: the colours, metrics and pictures of the
 # frame, the caption bar and the controls, in the program's own skin format (read by
-# platform/SkinTheme.cpp):
+# skin/SkinTheme.cpp):
 #
 #   Morvasti skin 1                    first line, exactly
 #   colour NAME #rrggbb                one per colour

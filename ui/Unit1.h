@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "Skin.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public platform::TForm, public Ui::Form1

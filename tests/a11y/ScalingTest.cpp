@@ -15,6 +15,7 @@
 #include <cmath>
 
 using namespace platform;
+using namespace skin;
 
 namespace {
 

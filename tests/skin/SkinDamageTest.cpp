@@ -11,6 +11,7 @@
 #include <QFile>
 
 using namespace platform;
+using namespace skin;
 
 namespace {
 

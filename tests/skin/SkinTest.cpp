@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 
 using namespace platform;
+using namespace skin;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace skin {
 
 // The look that a skin stream describes: colours, metrics in logical pixels and pictures at
 // 1x and 2x. The stream is text, written by tools/make-skin.sh:
@@ -47,4 +47,4 @@ struct SkinTheme
     QPalette Palette() const;
 };
 
-} // namespace platform
+} // namespace skin

@@ -10,7 +10,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace skin {
 
 namespace {
 
@@ -160,4 +160,4 @@ void TSkinData::Activate()
         AttachSkinFrame(form, theme, Options);
 }
 
-} // namespace platform
+} // namespace skin

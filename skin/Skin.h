@@ -1,64 +1,23 @@
+// The window skin.
+//
+// This folder owns the program's own look, built on the platform layer and never included by it:
+// the skin component TSkinData that the window definition holds (this header) with its typed
+// settings (SkinSettings), the skin data format and its pictures (SkinTheme), the proxy style
+// over Fusion that draws the controls (SkinStyle), and the frame with its caption bar, caption
+// buttons and system menu that replaces the platform's window frame (SkinFrame, CaptionBar).
+// The window unit (ui/Unit1) includes it beside the layer; the layer knows nothing of it.
 #pragma once
 
-#include <QFlags>
+#include "SkinSettings.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
-namespace platform {
-
-enum class SkinFormType
-{
-    sfMainform,
-    sfOnlyThisForm,
-    sfDialog,
-    sfDLL,
-};
-
-enum SkinControl : unsigned
-{
-    xcMainMenu = 1u << 0,
-    xcPopupMenu = 1u << 1,
-    xcToolbar = 1u << 2,
-    xcControlbar = 1u << 3,
-    xcCombo = 1u << 4,
-    xcCheckBox = 1u << 5,
-    xcRadioButton = 1u << 6,
-    xcProgress = 1u << 7,
-    xcScrollbar = 1u << 8,
-    xcEdit = 1u << 9,
-    xcButton = 1u << 10,
-    xcBitBtn = 1u << 11,
-    xcSpeedButton = 1u << 12,
-    xcSpin = 1u << 13,
-    xcPanel = 1u << 14,
-    xcGroupBox = 1u << 15,
-    xcStatusBar = 1u << 16,
-    xcTab = 1u << 17,
-    xcTrackBar = 1u << 18,
-    xcSystemMenu = 1u << 19,
-    xcMenuItem = 1u << 20,
-    xcFastReport = 1u << 21,
-};
-Q_DECLARE_FLAGS(TSkinControls, SkinControl)
-
-enum SkinOption : unsigned
-{
-    xoPreview = 1u << 0,
-    xoMDIScrollbar = 1u << 1,
-    xoToolbarBK = 1u << 2,
-    xoCaptionButtonHint = 1u << 3,
-    xoMenuMerge = 1u << 4,
-    xoTransparent = 1u << 5,
-    xoParentBackGround = 1u << 6,
-    xoNoFocusRect = 1u << 7,
-    xoToolbarButton = 1u << 8,
-    xoMDIChildBorder = 1u << 9,
-    xoMenuBG = 1u << 10,
-    xoFormScrollbar = 1u << 11,
-};
-Q_DECLARE_FLAGS(TSkinOptions, SkinOption)
+namespace skin {
 
 class TSkinData;
 
@@ -105,7 +64,4 @@ private:
     void Activate();
 };
 
-} // namespace platform
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(platform::TSkinControls)
-Q_DECLARE_OPERATORS_FOR_FLAGS(platform::TSkinOptions)
+} // namespace skin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skin.h"
+#include "SkinSettings.h"
 #include "SkinTheme.h"
 
 #include <QHash>
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace platform {
+namespace skin {
 
 // The skin's style: Fusion, with the skin's palette and its own drawing of buttons, button tabs,
 // group boxes, edit frames, scroll bars, the status bar and menus. Each widget is checked on its
@@ -63,4 +63,4 @@ private:
     bool m_frameWindows;
 };
 
-} // namespace platform
+} // namespace skin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skin.h"
+#include "SkinSettings.h"
 #include "SkinTheme.h"
 
 #include <QAbstractButton>
@@ -11,7 +11,7 @@
 
 class QAction;
 
-namespace platform {
+namespace skin {
 
 // The window's system menu: restore, move, minimise and close, the unavailable entries greyed.
 class SystemMenu : public QMenu
@@ -94,4 +94,4 @@ private:
     QPoint m_moveStartPointer;
 };
 
-} // namespace platform
+} // namespace skin

@@ -13,13 +13,13 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-namespace platform {
+namespace skin {
 
 namespace {
 
 // Set on a widget whose palette the skin chose, so that unpolish can give it back.
-constexpr const char *kOwnPalette = "platform_skinPalette";
-constexpr const char *kOwnFill = "platform_skinFill";
+constexpr const char *kOwnPalette = "skin_Palette";
+constexpr const char *kOwnFill = "skin_Fill";
 
 // The layer's own classes; other classes come from the Skin3rd list.
 const QHash<QString, QString> &LayerKinds()
@@ -36,8 +36,8 @@ const QHash<QString, QString> &LayerKinds()
         {QStringLiteral("platform::TLabel"), QStringLiteral("label")},
         {QStringLiteral("platform::TImage"), QStringLiteral("image")},
         {QStringLiteral("platform::TForm"), QStringLiteral("form")},
-        {QStringLiteral("platform::CaptionBar"), QStringLiteral("caption")},
-        {QStringLiteral("platform::SystemMenu"), QStringLiteral("systemmenu")},
+        {QStringLiteral("skin::CaptionBar"), QStringLiteral("caption")},
+        {QStringLiteral("skin::SystemMenu"), QStringLiteral("systemmenu")},
     };
     return kinds;
 }
@@ -130,7 +130,7 @@ bool SkinStyle::Skins(const QWidget *widget) const
     if (!widget)
         return true;
     const QWidget *owner = OwnerOf(widget);
-    if (owner && TagOf(owner) == m_disableTag)
+    if (owner && platform::TagOf(owner) == m_disableTag)
         return false;
     if (const SkinControl kind = SwitchOf(KindOf(widget)))
         return m_controls.testFlag(kind);
@@ -209,7 +209,7 @@ void SkinStyle::polish(QWidget *widget)
         widget->setProperty(kOwnPalette, true);
     }
     if (m_frameWindows && widget->isWindow() &&
-        (qobject_cast<QDialog *>(widget) || qobject_cast<TForm *>(widget)))
+        (qobject_cast<QDialog *>(widget) || qobject_cast<platform::TForm *>(widget)))
         AttachSkinFrame(widget, m_theme, m_options);
 }
 
@@ -420,4 +420,4 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-} // namespace platform
+} // namespace skin

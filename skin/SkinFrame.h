@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Skin.h"
+#include "SkinSettings.h"
 #include "SkinTheme.h"
 
 #include <memory>
 
 class QWidget;
 
-namespace platform {
+namespace skin {
 
 class CaptionBar;
 
@@ -20,4 +20,4 @@ void AttachSkinFrame(QWidget *window, std::shared_ptr<const SkinTheme> theme, TS
 // The caption bar of a window with the skin's frame, or null.
 CaptionBar *CaptionBarOf(const QWidget *window);
 
-} // namespace platform
+} // namespace skin

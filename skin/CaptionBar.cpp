@@ -8,7 +8,7 @@
 #include <QShortcut>
 #include <QWindow>
 
-namespace platform {
+namespace skin {
 
 namespace {
 
@@ -281,4 +281,4 @@ void CaptionBar::keyPressEvent(QKeyEvent *event)
     }
 }
 
-} // namespace platform
+} // namespace skin

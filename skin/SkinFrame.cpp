@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QWindow>
 
-namespace platform {
+namespace skin {
 
 namespace {
 
@@ -84,7 +84,7 @@ void Frame(QWidget *window, const std::shared_ptr<const SkinTheme> &theme, TSkin
     new FramePainter(window, theme, caption);
     const int b = theme->border;
     const QMargins margins(b, b + theme->captionHeight, b, b);
-    if (auto *form = qobject_cast<TForm *>(window))
+    if (auto *form = qobject_cast<platform::TForm *>(window))
         form->SetFrameMargins(margins);
     else
         window->setContentsMargins(margins);
@@ -101,16 +101,16 @@ CaptionBar *CaptionBarOf(const QWidget *window)
 void AttachSkinFrame(QWidget *window, std::shared_ptr<const SkinTheme> theme, TSkinOptions options)
 {
     if (!window || !window->isWindow() || CaptionBarOf(window) ||
-        window->property("platform_skinFramePending").toBool())
+        window->property("skin_FramePending").toBool())
         return;
     MakeFrameless(window);
-    auto *form = qobject_cast<TForm *>(window);
+    auto *form = qobject_cast<platform::TForm *>(window);
     if (form && !form->IsDefinitionFinished()) {
         // The client area's size and the controls' places are known only once the definition
         // has been applied.
-        window->setProperty("platform_skinFramePending", true);
-        QObject::connect(form, &TForm::DefinitionFinished, form, [form, theme, options] {
-            form->setProperty("platform_skinFramePending", QVariant());
+        window->setProperty("skin_FramePending", true);
+        QObject::connect(form, &platform::TForm::DefinitionFinished, form, [form, theme, options] {
+            form->setProperty("skin_FramePending", QVariant());
             Frame(form, theme, options);
         }, Qt::SingleShotConnection);
         return;
@@ -118,4 +118,4 @@ void AttachSkinFrame(QWidget *window, std::shared_ptr<const SkinTheme> theme, TS
     Frame(window, theme, options);
 }
 
-} // namespace platform
+} // namespace skin

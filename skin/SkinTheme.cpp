@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QList>
 
-namespace platform {
+namespace skin {
 
 namespace {
 
@@ -193,4 +193,4 @@ QPalette SkinTheme::Palette() const
     return p;
 }
 
-} // namespace platform
+} // namespace skin
