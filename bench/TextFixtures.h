@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Texts that the benchmarks search: the carried verse text as a pane holds it, and a large
-// text made of the verse text's non-heading lines, repeated, with one heading at its very end.
+// Texts that the benchmarks search: the carried verse text as a pane holds it, a large text
+// made of the verse text's non-heading lines, repeated, with one heading at its very end, and
+// a large text of the whole verse text pasted many times.
 namespace bench {
 
 inline std::u16string CarriedVerse()
@@ -31,6 +32,21 @@ inline std::u16string LargeTextWithHeadingAtEnd(std::size_t codeUnits, const mor
         text.append(lines, 0, std::min(lines.size(), codeUnits - text.size()));
     text += morvasti::CategoryHeading(row);
     text += u"\r\n";
+    return text;
+}
+
+// The carried verse text pasted again and again, headings and all, to codeUnits code units
+// (cut at a line end).
+inline std::u16string RepeatedVerse(std::size_t codeUnits)
+{
+    const std::u16string verse = CarriedVerse();
+    std::u16string text;
+    text.reserve(codeUnits + verse.size());
+    while (text.size() + verse.size() <= codeUnits)
+        text += verse;
+    const auto cut = verse.rfind(u"\r\n", codeUnits - text.size());
+    if (cut != std::u16string::npos && text.size() < codeUnits)
+        text.append(verse, 0, cut + 2);
     return text;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextSearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <string>
@@ -95,6 +96,22 @@ bool EndsEntries(std::u16string_view line)
     return line == u"增辑" || line.starts_with(u"附：");
 }
 
+// Room for one more item at position at of a text of n units, in which no more than
+// moreAtMost items can follow. Rather than doubling from small sizes, which copies everything
+// found so far again and again, grow to what the text so far promises for the whole of it.
+template <typename T>
+void MakeRoom(std::vector<T> &items, std::size_t at, std::size_t n, std::size_t moreAtMost)
+{
+    if (items.size() < items.capacity())
+        return;
+    const std::size_t have = items.size();
+    const double promised = static_cast<double>(have + 1) * static_cast<double>(n) / static_cast<double>(at + 1);
+    std::size_t want = static_cast<std::size_t>(promised * 1.1) + 16;
+    want = std::max(want, have * 2);
+    want = std::min(want, have + moreAtMost + 1);
+    items.reserve(std::max(want, have + 1));
+}
+
 class Finder
 {
 public:
@@ -112,13 +129,14 @@ private:
     void OnLineStart(std::size_t start);
     void OnHit(std::size_t start);
     std::int32_t CategoryOfHit();
-    std::int32_t EntryOfHit(std::size_t start);
+    std::int32_t EntryOfHit();
     std::size_t LineStartOf(std::size_t position) const;
     std::int32_t AddEntry(EntryPlace place, std::int32_t line, std::size_t lineStart);
 
     const std::u16string_view text_;
     const Pattern pattern_;
-    std::int32_t line_ = 0;
+    std::int32_t line_ = 0;        // of the unit that the scan is at
+    std::size_t lineStart_ = 0;    // of that line
 
     bool inCategory_ = false;
     CategoryPlace category_;
@@ -126,8 +144,6 @@ private:
 
     // What is known of the entries as of the latest line with a heading or a hit: the entry of
     // that line. Lines above it are never read again.
-    static constexpr std::size_t kNoFloor = std::numeric_limits<std::size_t>::max();
-    std::size_t floorStart_ = kNoFloor;
     std::int32_t floorLine_ = -1;
     std::int32_t floorEntry_ = kNoPlace;
 
@@ -152,6 +168,7 @@ Occurrences Finder::Run()
         const char16_t u = text_[i];
         if (u == kLf) {
             ++line_;
+            lineStart_ = i + 1;
             OnLineStart(i + 1);
         } else if (i >= allowedFrom && (u | firstFold) == first && MatchesAt(i)) {
             OnHit(i);
@@ -201,13 +218,19 @@ std::size_t Finder::SkipQuiet(std::size_t i, std::size_t lastStart)
                                           _mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark)));
         const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
         if (stopBits != 0) {
-            const int at = std::countr_zero(stopBits); // two bits a unit
-            const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf)) & ((1u << at) - 1u);
-            line_ += std::popcount(lfBits) / 2;
-            i += static_cast<std::size_t>(at / 2);
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(stopBits) / 2); // two bits a unit
+            for (; i < at; ++i) {
+                if (t[i] == kLf) {
+                    ++line_;
+                    lineStart_ = i + 1;
+                }
+            }
             break;
         }
         lineEnds = _mm_add_epi64(lineEnds, _mm_sad_epu8(_mm_and_si128(isLf, one), zero));
+        const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf));
+        const std::size_t lastLineStart = i + static_cast<std::size_t>((std::bit_width(lfBits) - 1) / 2) + 1;
+        lineStart_ = lfBits != 0 ? lastLineStart : lineStart_;
         i += 8;
     }
     alignas(16) std::uint64_t sums[2];
@@ -229,7 +252,6 @@ void Finder::OnLineStart(std::size_t start)
     inCategory_ = true;
     category_ = place;
     categoryIndex_ = kNoPlace;
-    floorStart_ = start;
     floorLine_ = line_;
     floorEntry_ = kNoPlace;
 }
@@ -241,7 +263,8 @@ void Finder::OnHit(std::size_t start)
     hit.length = static_cast<std::int32_t>(pattern_.units.size());
     hit.line = line_;
     hit.category = CategoryOfHit();
-    hit.entry = EntryOfHit(start);
+    hit.entry = EntryOfHit();
+    MakeRoom(out_.hits, start, text_.size(), (text_.size() - start) / pattern_.units.size());
     out_.hits.push_back(hit);
 }
 
@@ -249,36 +272,40 @@ std::int32_t Finder::CategoryOfHit()
 {
     if (inCategory_ && categoryIndex_ == kNoPlace) {
         categoryIndex_ = static_cast<std::int32_t>(out_.categories.size());
+        MakeRoom(out_.categories, static_cast<std::size_t>(category_.lineStart), text_.size(),
+                 text_.size() - static_cast<std::size_t>(category_.lineStart));
         out_.categories.push_back(category_);
     }
     return categoryIndex_;
 }
 
 // Reads the lines from the hit's line upwards until an entry line, a line that ends entries or
-// the floor. Each line is read by at most one hit, so a whole search reads each line once.
-std::int32_t Finder::EntryOfHit(std::size_t start)
+// the floor. Each line is read by at most one hit, so a whole search reads each line once; a
+// line is read only when its first unit can begin an entry or end the entries.
+std::int32_t Finder::EntryOfHit()
 {
     if (line_ == floorLine_)
         return floorEntry_;
-    const std::size_t hitLineStart = LineStartOf(start);
-    std::size_t lineStart = hitLineStart;
-    std::int32_t entry = kNoPlace;
+    std::int32_t entry = floorEntry_;
+    std::size_t lineStart = lineStart_;
     for (std::int32_t line = line_;; --line) {
-        if (lineStart == floorStart_) {
-            entry = floorEntry_;
-            break;
+        const char16_t first = lineStart < text_.size() ? text_[lineStart] : u'\0';
+        if ((first >= u'0' && first <= u'9') || first == u'增' || first == u'附') {
+            const auto text = LineAt(text_, lineStart);
+            EntryPlace place;
+            if (ParseEntry(text, place)) {
+                entry = AddEntry(place, line, lineStart);
+                break;
+            }
+            if (EndsEntries(text)) {
+                entry = kNoPlace;
+                break;
+            }
         }
-        const auto text = LineAt(text_, lineStart);
-        EntryPlace place;
-        if (ParseEntry(text, place)) {
-            entry = AddEntry(place, line, lineStart);
-            break;
-        }
-        if (EndsEntries(text) || lineStart == 0)
+        if (line - 1 == floorLine_)
             break;
         lineStart = LineStartOf(lineStart - 1);
     }
-    floorStart_ = hitLineStart;
     floorLine_ = line_;
     floorEntry_ = entry;
     return entry;
@@ -295,6 +322,7 @@ std::int32_t Finder::AddEntry(EntryPlace place, std::int32_t line, std::size_t l
 {
     place.line = line;
     place.lineStart = static_cast<std::int32_t>(lineStart);
+    MakeRoom(out_.entries, lineStart, text_.size(), text_.size() - lineStart);
     out_.entries.push_back(place);
     return static_cast<std::int32_t>(out_.entries.size() - 1);
 }
