@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
-targets="bench_locate bench_jump process_timer startup_bare startup_text_pane startup_reader"
+targets="bench_locate bench_find bench_jump process_timer startup_bare startup_text_pane startup_reader"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -20,6 +20,8 @@ export QT_SCALE_FACTOR=1 QT_FONT_DPI=96
 
 echo "Lookup..." >&2
 build/bench/bench_locate --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/locate.csv" 2>/dev/null
+echo "Find..." >&2
+build/bench/bench_find --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/find.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
@@ -66,6 +68,12 @@ printf '| %-44s | %-12s | %-12s | %-6s | %-16s | %-4s |\n' figure value baseline
 printf '|%s|%s|%s|%s|%s|%s|\n' ---------------------------------------------- -------------- -------------- -------- ------------------ ------
 row "LocateCategory, 20 names, carried text" "$(gb "$out/locate.csv" LocateAllCategories)" "$(gb "$out/locate.csv" FindAllCategories)" ms ratio 1.1
 row "LocateCategory, 10 MB, name at the end" "$(gb "$out/locate.csv" LocateInLargeText)" "$(gb "$out/locate.csv" FindInLargeText)" ms ratio 1.1
+# Base: a loop of std::u16string_view::find that only counts the hits. Rare: 黄芪; a hit a
+# line: the ideographic space between the halves of a verse line.
+row "Find all, rare query, carried text" "$(gb "$out/find.csv" FindFewCarried)" "$(gb "$out/find.csv" CountFewCarried)" ms ratio 1.3
+row "Find all, rare query, 10 MB pasted" "$(gb "$out/find.csv" FindFewLarge)" "$(gb "$out/find.csv" CountFewLarge)" ms ratio 1.3
+row "Find all, a hit a line, carried text" "$(gb "$out/find.csv" FindManyCarried)" "$(gb "$out/find.csv" CountManyCarried)" ms ratio 1.3
+row "Find all, a hit a line, 10 MB pasted" "$(gb "$out/find.csv" FindManyLarge)" "$(gb "$out/find.csv" CountManyLarge)" ms ratio 1.3
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3

@@ -52,6 +52,7 @@ void Find(benchmark::State &state, const std::u16string &text, std::u16string_vi
         auto found = morvasti::FindOccurrences(text, query);
         benchmark::DoNotOptimize(found.hits.data());
     }
+    state.counters["hits"] = static_cast<double>(CountWithFind(text, query));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
 }
 
