@@ -3,10 +3,15 @@
 # as built normally (with the memcheck session and the trace of what the program does to the
 # machine), then under AddressSanitizer and UndefinedBehaviorSanitizer (clang), where the
 # libFuzzer run of about a minute and the soak of the real window are part of the suite. The
-# window tests run offscreen in both. Any failure or sanitizer report fails the run.
+# window tests run offscreen in both. A third pass builds the program for Windows with MinGW-w64
+# and runs its tests under Wine (scripts/test-windows.sh). The first run on a machine also makes
+# the Qt for Windows, cached after that: it starts in the background at the lowest priority
+# before the Linux passes and the third pass waits for it. Any failure or sanitizer report fails
+# the run.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/test-windows.sh --start
 
 cmake --preset default
 cmake --build --preset default
@@ -15,3 +20,5 @@ ctest --preset default
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+./scripts/test-windows.sh

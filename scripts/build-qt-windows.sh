@@ -13,6 +13,8 @@
 # stderr. Each step says what it does; a failing step is named, with the end of its log.
 #   scripts/build-qt-windows.sh            make it if missing, print the prefix
 #   scripts/build-qt-windows.sh --prefix   print the prefix it would use, build nothing
+#   scripts/build-qt-windows.sh --fetch    install what is needed and fetch the source only
+# Two runs never make the same Qt at once: the second waits for the first and uses its result.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,8 +65,9 @@ done
 if [ "${1:-}" != --prefix ] && [ -n "$need" ]; then
     say "installing:$need"
     as_root apt-get update -qq || fail "apt-get update"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need >&2 \
-        || fail "apt-get install$need"
+    mkdir -p "$cache"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        $need >"$cache/apt-install.log" 2>&1 || { tail -n 20 "$cache/apt-install.log" >&2; fail "apt-get install$need"; }
 fi
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
@@ -89,11 +92,22 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
+work="$cache/work-$key"
+mkdir -p "$work"
+exec 9>"$cache/qt-$key.lock"
+if ! flock -n 9; then
+    say "another run is making this Qt (log: $work/build.log); waiting for it"
+    flock 9
+    if [ -f "$prefix/.complete" ]; then
+        say "made by the other run: $prefix"
+        echo "$prefix"
+        exit 0
+    fi
+fi
+
 say "no cached Qt for Windows under $prefix: building it once for this machine"
 say "Qt source $qt_version, MinGW-w64 g++ $compiler (posix), $jobs jobs"
 started=$(date +%s)
-work="$cache/work-$key"
-mkdir -p "$work"
 
 # --- The source, from Debian's archive. apt-get source needs a deb-src entry for the same
 # archive the packages come from; add one next to the deb entries when there is none.
@@ -123,20 +137,32 @@ if [ -z "$srcdir" ] || [ ! -f "$srcdir/.unpacked" ]; then
     touch "$srcdir/.unpacked"
 fi
 say "source: $srcdir"
+if [ "${1:-}" = --fetch ]; then
+    say "source ready; the build itself is left to a later run"
+    exit 0
+fi
 
 # The toolchain file goes with the installed Qt (whose own toolchain file loads it from there),
 # so that Qt does not depend on where this tree is.
-rm -rf "$prefix"
+# (Copied only when changed: a newer copy would make a resumed build configure again.)
 mkdir -p "$prefix"
-cp "$toolchain_in" "$prefix/mingw-w64-x86_64.cmake"
+cmp -s "$toolchain_in" "$prefix/mingw-w64-x86_64.cmake" ||
+    cp "$toolchain_in" "$prefix/mingw-w64-x86_64.cmake"
 
+# A build that was interrupted goes on where it stopped: its folder is kept until the install
+# is complete, and configure runs only once for it.
 build="$work/build"
-rm -rf "$build"
-mkdir -p "$build"
-# shellcheck disable=SC2086
-step "configure qtbase for win32-g++" "$work/configure.log" \
-    sh -c "cd '$build' && '$srcdir/configure' -prefix '$prefix' $(echo $qt_options) -- \
-        -DCMAKE_TOOLCHAIN_FILE='$prefix/mingw-w64-x86_64.cmake' $qt_cmake_options"
+if [ ! -f "$build/.configured" ]; then
+    rm -rf "$build"
+    mkdir -p "$build"
+    # shellcheck disable=SC2086
+    step "configure qtbase for win32-g++" "$work/configure.log" \
+        sh -c "cd '$build' && '$srcdir/configure' -prefix '$prefix' $(echo $qt_options) -- \
+            -DCMAKE_TOOLCHAIN_FILE='$prefix/mingw-w64-x86_64.cmake' $qt_cmake_options"
+    touch "$build/.configured"
+else
+    say "resuming the build in $build"
+fi
 grep -E 'Qt Widgets|DirectWrite|Windows Platform|FreeType|HarfBuzz' "$build/config.summary" 2>/dev/null \
     | sed 's/^/    /' >&2 || true
 

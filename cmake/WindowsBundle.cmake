@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
+#
+# The Windows build's deploy step: the target windows_bundle gathers Morvasti.exe, the Qt
+# libraries it uses, the windows platform plugin and MinGW's runtime libraries into
+# <build>/bundle/Morvasti-<version>-windows-x64/ and packs that folder into a zip of the same
+# name (scripts/deploy-windows.sh does the work).
+if(NOT MORVASTI_VERSION_TEXT)
+    file(STRINGS "${PROJECT_SOURCE_DIR}/core/Identity.h" _versionLine REGEX "kVersionText = u\"")
+    string(REGEX REPLACE ".*u\"([0-9.]+)\".*" "\\1" MORVASTI_VERSION_TEXT "${_versionLine}")
+endif()
+
+# The Qt for Windows that the program is built against: the prefix above lib/cmake/Qt6.
+get_filename_component(MORVASTI_WINDOWS_QT "${Qt6_DIR}/../../.." ABSOLUTE)
+set(MORVASTI_BUNDLE_DIR "${PROJECT_BINARY_DIR}/bundle")
+set(MORVASTI_BUNDLE_NAME "Morvasti-${MORVASTI_VERSION_TEXT}-windows-x64")
+
+set(MORVASTI_BUNDLE_ZIP "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}.zip")
+add_custom_command(
+    OUTPUT "${MORVASTI_BUNDLE_ZIP}"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/deploy-windows.sh" "$<TARGET_FILE:Morvasti>"
+            "${MORVASTI_WINDOWS_QT}" "${MORVASTI_BUNDLE_DIR}" Morvasti "${MORVASTI_VERSION_TEXT}"
+    DEPENDS Morvasti "${PROJECT_SOURCE_DIR}/scripts/deploy-windows.sh"
+    COMMENT "Gathering the Windows folder and zip"
+    VERBATIM)
+add_custom_target(windows_bundle ALL DEPENDS "${MORVASTI_BUNDLE_ZIP}")

@@ -1,0 +1,133 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
+#
+# The deployed Windows program under Wine, on Xvfb with openbox: it maps with its caption and
+# the skin's frame round a 566 x 598 client area; a click on a category scrolls the verse pane
+# so that the category's heading is its first line, with the name highlighted (read from
+# screenshots, as nothing inside the program is asked); the update button hands its address to
+# the system's opener (Wine passes web addresses on to xdg-open, whose stand-in on PATH records
+# its arguments); Enter at the first show ends the program with status 0.
+#   window_e2e.sh MORVASTI.EXE WINE_RUN EXPECTED_UPDATE_ADDRESS SCREENSHOT
+set -u
+exe=$1 wine_run=$2 expected=$3 screenshot=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../system/x11-session.sh"
+command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 ||
+    { echo "skipped: ImageMagick is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap '"$wine_run" --kill; stop_x11; rm -rf "$work"' EXIT
+mkdir "$work/bin"
+cat > "$work/bin/xdg-open" <<STUB
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a"; done > "$work/opened.tmp"
+echo "\$#" > "$work/argc"
+mv "$work/opened.tmp" "$work/opened"
+STUB
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+# The deployed folder must run by itself: nothing from the build on Wine's PATH.
+export MORVASTI_WINEPATH=
+
+screen() { python3 "$here/screen.py" "$@"; }
+shot() { import -window "$win" "$work/$1.png" || fail "no screenshot of the window"; }
+caption_text="中医Morvasti1.0.20130402"
+
+# Starts the program and waits (up to 90 s: the first start in a new Wine prefix is slow) for
+# its window; sets app and win.
+start_program() {
+    "$wine_run" "$exe" >"$work/program.log" 2>&1 &
+    app=$!
+    win=""
+    for _ in $(seq 900); do
+        win=$(xdotool search --onlyvisible --name 'Morvasti1\.0\.20130402' 2>/dev/null | head -n 1)
+        [ -n "$win" ] && break
+        kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start-up"; }
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "no window appeared"
+    sleep 1.5
+}
+
+start_x11
+
+# 1. Caption, the skin's frame round the client area, fixed size.
+start_program
+name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+[ "$name" = "$caption_text" ] || fail "caption is '$name'"
+info=$(xwininfo -id "$win")
+w=$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
+h=$(echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
+b=$(( (w - 566) / 2 )); caption=$(( h - 598 - 2 * b ))
+[ $(( w - 566 )) -eq $(( 2 * b )) ] && [ "$b" -ge 0 ] && [ "$caption" -ge 16 ] ||
+    fail "window ${w}x$h does not hold a 566x598 client area under a caption bar"
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+echo "$hints" | grep -q "minimum size: $w by $h" && echo "$hints" | grep -q "maximum size: $w by $h" ||
+    fail "window is not fixed at ${w}x$h: $hints"
+echo "window ${w}x$h: border $b, caption bar $caption, client area 566x598"
+
+# Client coordinates of the window's definition, in window coordinates.
+cx=$b; cy=$(( b + caption ))
+# The category list and the verse pane: the page control at 0,72 (566 x 473) with its tabs
+# above the sheet; the list at 2,15 in the first group box, the pane at 2,15 in the second
+# (185,0). The tab row's height is the skin's, so the boxes allow for it.
+list_x=$(( cx + 150 )); list_top=$(( cy + 72 + 15 )); list_bottom=$(( cy + 72 + 473 ))
+pane_left=$(( cx + 185 + 2 )); pane_right=$(( cx + 185 + 2 + 369 ))
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.5
+
+# 2. A click on the first category, then on the tenth (祛风之剂).
+shot before
+xdotool mousemove $(( cx + 60 )) $(( cy + 127 )) click 1
+sleep 1.5
+shot first
+set -- $(screen band "$work/before.png" "$work/first.png" "$list_x" "$list_top" "$list_bottom")
+[ $# -eq 3 ] || fail "the click on the first category selected nothing"
+band_top=$1; pitch=$(( $2 - $1 + 1 )); selected=$3
+[ "$pitch" -ge 15 ] && [ "$pitch" -le 48 ] || fail "the selected row is $pitch pixels high"
+echo "category rows: first at $band_top, $pitch pixels each, selection $selected"
+
+xdotool mousemove $(( cx + 60 )) $(( band_top + 9 * pitch + pitch / 2 )) click 1
+sleep 1.5
+shot tenth
+set -- $(screen runs "$work/tenth.png" $(( list_x - 4 )) "$list_top" $(( list_x + 4 )) "$list_bottom" "$selected")
+[ $# -eq 4 ] || fail "no category is selected after the click on the tenth"
+[ "$1" -ge $(( band_top + 9 * pitch - 2 )) ] && [ "$1" -le $(( band_top + 9 * pitch + 2 )) ] ||
+    fail "the selection is at $1, not on the tenth row ($(( band_top + 9 * pitch )))"
+
+changed=$(screen differs "$work/first.png" "$work/tenth.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom")
+[ "$changed" -gt 2000 ] || fail "the verse pane did not move ($changed pixels changed)"
+# The highlighted name: in the pane's first line, four characters wide, after the heading's
+# ">>>>>>十、".
+set -- $(screen runs "$work/tenth.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom" "$selected")
+[ $# -eq 4 ] || fail "nothing is highlighted in the verse pane"
+hl_top=$1 hl_bottom=$2 hl_left=$3 hl_right=$4
+echo "highlight in the verse pane: rows $hl_top-$hl_bottom, columns $hl_left-$hl_right"
+[ "$hl_top" -le $(( list_top + 2 * pitch )) ] || fail "the highlighted name is not in the first line"
+[ $(( hl_bottom - hl_top )) -le "$pitch" ] || fail "more than one line is highlighted"
+width=$(( hl_right - hl_left + 1 ))
+[ "$width" -ge 48 ] && [ "$width" -le 96 ] || fail "the highlight is $width pixels wide, not four characters"
+[ "$hl_left" -ge $(( pane_left + 40 )) ] || fail "the highlight starts at the pane's edge, not after the heading's numeral"
+cp "$work/tenth.png" "$screenshot"
+
+# 3. The update button (软件更新, at 391,548, 75 x 25) hands its address to the opener.
+xdotool mousemove $(( cx + 391 + 37 )) $(( cy + 548 + 12 )) click 1
+for _ in $(seq 300); do [ -f "$work/opened" ] && break; sleep 0.1; done
+[ -f "$work/opened" ] || fail "the opener was not started"
+[ "$(cat "$work/argc")" = 1 ] || fail "the opener got $(cat "$work/argc") arguments"
+[ "$(cat "$work/opened")" = "$expected" ] || fail "the opener got '$(cat "$work/opened")'"
+kill -0 "$app" 2>/dev/null || fail "the program ended after the update button"
+"$wine_run" --kill
+wait "$app" 2>/dev/null
+
+# 4. Enter at the first show ends the program with status 0.
+start_program
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$win" Return 2>/dev/null
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "Enter did not end the program"
+wait "$app"; rc=$?
+[ "$rc" = 0 ] || fail "the program ended with $rc"
+echo "Windows window end to end: ok"
