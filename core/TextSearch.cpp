@@ -288,10 +288,14 @@ std::int32_t Finder::EntryOfHit()
         return floorEntry_;
     std::int32_t entry = floorEntry_;
     std::size_t lineStart = lineStart_;
+    std::size_t lineEnd = std::u16string_view::npos; // the line's LF; not yet known for the hit's line
     for (std::int32_t line = line_;; --line) {
         const char16_t first = lineStart < text_.size() ? text_[lineStart] : u'\0';
         if ((first >= u'0' && first <= u'9') || first == u'增' || first == u'附') {
-            const auto text = LineAt(text_, lineStart);
+            auto text = lineEnd == std::u16string_view::npos ? LineAt(text_, lineStart)
+                                                             : text_.substr(lineStart, lineEnd - lineStart);
+            if (lineEnd != std::u16string_view::npos && !text.empty() && text.back() == kCr)
+                text.remove_suffix(1);
             EntryPlace place;
             if (ParseEntry(text, place)) {
                 entry = AddEntry(place, line, lineStart);
@@ -304,7 +308,8 @@ std::int32_t Finder::EntryOfHit()
         }
         if (line - 1 == floorLine_)
             break;
-        lineStart = LineStartOf(lineStart - 1);
+        lineEnd = lineStart - 1;
+        lineStart = LineStartOf(lineEnd);
     }
     floorLine_ = line_;
     floorEntry_ = entry;
