@@ -97,17 +97,20 @@ bool EndsEntries(std::u16string_view line)
 }
 
 // Room for one more item at position at of a text of n units, in which no more than
-// moreAtMost items can follow. Rather than doubling from small sizes, which copies everything
-// found so far again and again, grow to what the text so far promises for the whole of it.
+// moreAtMost items can follow. Once a sixty-fourth of the text has been read, rather than
+// doubling, which copies everything found so far again and again, grow to what the text so far
+// promises for the whole of it.
 template <typename T>
 void MakeRoom(std::vector<T> &items, std::size_t at, std::size_t n, std::size_t moreAtMost)
 {
     if (items.size() < items.capacity())
         return;
     const std::size_t have = items.size();
-    const double promised = static_cast<double>(have + 1) * static_cast<double>(n) / static_cast<double>(at + 1);
-    std::size_t want = static_cast<std::size_t>(promised * 1.1) + 16;
-    want = std::max(want, have * 2);
+    std::size_t want = std::max<std::size_t>(16, have * 2);
+    if (at >= n / 64) {
+        const double promised = static_cast<double>(have + 1) * static_cast<double>(n) / static_cast<double>(at + 1);
+        want = std::max(want, static_cast<std::size_t>(promised * 1.1) + 16);
+    }
     want = std::min(want, have + moreAtMost + 1);
     items.reserve(std::max(want, have + 1));
 }
