@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
@@ -67,9 +69,19 @@ void TApplication::ShowException(const QString &message)
 
 void ShowMessage(const QString &text)
 {
+    // The box belongs to the main window (transient for it, centred on it), whichever window
+    // happens to be active; before there is a main window, to the active one.
+    QWidget *owner = Application && Application->MainForm() ? Application->MainForm()
+                                                            : QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title() : QString(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // A plain button in the desktop's own words: no picture from the icon theme, no English.
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("确定"));
+    ok->setIcon(QIcon());
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
 }
 

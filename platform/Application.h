@@ -53,8 +53,9 @@ private:
 // The one application object, set while a TApplication exists.
 extern TApplication *Application;
 
-// A modal message box with the text, no icon and one OK button, titled with the application's
-// title.
+// A modal message box with the text, no icon and one plain button "确定" (Enter and Esc close
+// it), titled with the application's title. It belongs to the main window: transient for it
+// and centred on it.
 void ShowMessage(const QString &text);
 
 // Replaces the Windows face names that the definition uses with the CJK families that Debian

@@ -51,9 +51,7 @@ void TForm::showEvent(QShowEvent *event)
     m_shown = true;
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameSize(),
-                                 screen->availableGeometry())
-                 .topLeft());
+        move(PlaceInArea(frameSize(), screen->availableGeometry()));
     FocusFirstControl();
 }
 
@@ -68,6 +66,14 @@ void TForm::FocusFirstControl()
             return;
         }
     }
+}
+
+QPoint PlaceInArea(const QSize &frameSize, const QRect &area)
+{
+    const QPoint centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameSize, area).topLeft();
+    return {frameSize.width() > area.width() ? area.left() : centred.x(),
+            frameSize.height() > area.height() ? area.top() : centred.y()};
 }
 
 } // namespace platform

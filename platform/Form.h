@@ -9,7 +9,7 @@ namespace platform {
 // A top-level window built from a window definition. The definition's size is the client
 // area; the window is fixed at that size (the skin may add a frame around it), can be minimised
 // and closed but not maximised, and is centred on the desktop's available area when first
-// shown. At first activation the first control in tab order that can take focus gets it.
+// shown (see PlaceInArea for a screen smaller than the window). At first activation the first control in tab order that can take focus gets it.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -60,5 +60,10 @@ private:
     QSize m_clientSize;
     bool m_shown = false;
 };
+
+// Where a window whose frame has frameSize goes in a screen's available area: centred along
+// each axis where it fits; where it does not, its top (or left) edge at the area's, so that
+// its caption bar stays on the screen and can still be reached and dragged.
+QPoint PlaceInArea(const QSize &frameSize, const QRect &area);
 
 } // namespace platform

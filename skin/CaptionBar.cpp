@@ -1,12 +1,14 @@
 #include "CaptionBar.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QWindow>
+#include <QtMath>
 
 namespace skin {
 
@@ -173,16 +175,35 @@ void CaptionBar::paintEvent(QPaintEvent *)
     const QRect icon = IconRect();
     m_window->windowIcon().paint(&painter, icon);
 
-    QFont font = m_window->font();
-    font.setPixelSize(t.captionFontSize);
-    painter.setFont(font);
+    painter.setFont(TitleFont());
     painter.setPen(m_window->isActiveWindow() ? t.ink : t.inkSoft);
-    int buttons = m_close->width() + (m_minimise ? m_minimise->width() : 0);
-    const QRect text(icon.right() + 1 + t.captionPadding, 0,
-                     width() - buttons - icon.right() - 1 - 2 * t.captionPadding, height() - 1);
+    const QRect text = TitleRect();
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight,
                                                       text.width()));
+}
+
+QFont CaptionBar::TitleFont() const
+{
+    QFont font = m_window->font();
+    font.setPixelSize(m_theme->captionFontSize);
+    return font;
+}
+
+QRect CaptionBar::TitleRect() const
+{
+    const int padding = m_theme->captionPadding;
+    const int left = IconRect().right() + 1 + padding;
+    const int buttons = m_close->width() + (m_minimise ? m_minimise->width() : 0);
+    return {left, 0, width() - buttons - left - padding, height() - 1};
+}
+
+int CaptionBar::WidthForWholeTitle() const
+{
+    const int padding = m_theme->captionPadding;
+    const int buttons = m_theme->captionButtonWidth * (m_minimise ? 2 : 1);
+    const qreal title = QFontMetricsF(TitleFont()).horizontalAdvance(m_window->windowTitle());
+    return IconRect().right() + 1 + padding + qCeil(title) + padding + buttons;
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent *event)

@@ -62,6 +62,11 @@ public:
     CaptionButton *CloseButton() const { return m_close; }
     SystemMenu *Menu() const { return m_menu; }
     QRect IconRect() const;
+    // Where the caption is written, in the caption's font, and the bar's width at which the whole
+    // caption shows beside the buttons, without being cut short.
+    QRect TitleRect() const;
+    QFont TitleFont() const;
+    int WidthForWholeTitle() const;
     // Opens the system menu with its top-left corner at a global position.
     void ShowSystemMenu(const QPoint &globalPos);
     // The move that the menu's 移动 starts: the window follows the pointer (or the arrow keys)

@@ -4,6 +4,8 @@
 #include "Form.h"
 
 #include <QEvent>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QPainter>
 #include <QWindow>
 
@@ -20,6 +22,13 @@ public:
     {
         window->installEventFilter(this);
         Place();
+        // A window that sizes itself by its layout (a message box) is kept wide enough for
+        // its whole caption; a form keeps the size of its definition.
+        if (!qobject_cast<platform::TForm *>(window) && window->layout()) {
+            m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            window->layout()->addItem(m_titleRoom);
+            KeepTitleRoom();
+        }
     }
 
 protected:
@@ -31,6 +40,8 @@ protected:
             Paint();
         else if (event->type() == QEvent::Resize)
             Place();
+        else if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+            KeepTitleRoom();
         return false;
     }
 
@@ -39,6 +50,17 @@ private:
     {
         const int b = m_theme->border;
         m_caption->setGeometry(b, b, m_window->width() - 2 * b, m_theme->captionHeight);
+    }
+
+    void KeepTitleRoom()
+    {
+        if (!m_titleRoom)
+            return;
+        const QMargins layoutMargins = m_window->layout()->contentsMargins();
+        const int width = m_caption->WidthForWholeTitle() - layoutMargins.left() -
+                          layoutMargins.right();
+        m_titleRoom->changeSize(qMax(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        m_window->layout()->invalidate();
     }
 
     void Paint()
@@ -58,6 +80,7 @@ private:
     QWidget *m_window;
     std::shared_ptr<const SkinTheme> m_theme;
     CaptionBar *m_caption;
+    QSpacerItem *m_titleRoom = nullptr;
 };
 
 void MakeFrameless(QWidget *window)

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "CaptionBar.h"
+#include "TextFit.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -194,6 +195,7 @@ private slots:
     void labelsShowTheirWholeText_data();
     void labelsShowTheirWholeText();
     void captionsFit();
+    void carriedLinesShowAsTheirLines();
     void picturesComeFromTheirTwoTimesFiles();
 
 private:
@@ -324,6 +326,12 @@ void ScalingTest::labelsShowTheirWholeText()
 }
 
 // Buttons, tabs and list rows leave room for their text at the scale's own font rendering.
+void ScalingTest::carriedLinesShowAsTheirLines()
+{
+    const QStringList wrapped = CarriedTextThatWraps(Form1);
+    QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QLatin1Char('\n'))));
+}
+
 void ScalingTest::captionsFit()
 {
     QStringList tight;

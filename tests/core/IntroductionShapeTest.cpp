@@ -9,11 +9,13 @@ TEST(IntroductionShape, ThreeParagraphsHardWrapped)
     ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(morvasti::IntroductionText().back(), '\n');
 
-    EXPECT_TRUE(lines[6].empty()) << "line 7 separates the note from the preface";
+    EXPECT_TRUE(lines[5].empty()) << "line 6 separates the note from the preface";
     EXPECT_TRUE(lines[19].ends_with(u"\u3000") && !lines[19].ends_with(u"\u3000\u3000"))
         << "line 20 ends with one ideographic space";
 
-    const std::size_t paragraphEnds[] = {5, 19, 27}; // 0-based; no empty line between 2 and 3
+    // 0-based; no empty line between 2 and 3. A full line is 33 characters, which is what the
+    // pane shows on one row at its font (the window tests measure it).
+    const std::size_t paragraphEnds[] = {4, 19, 27};
     std::size_t paragraphStart = 0;
     for (std::size_t end : paragraphEnds) {
         for (std::size_t i = paragraphStart; i <= end; ++i) {
@@ -26,10 +28,10 @@ TEST(IntroductionShape, ThreeParagraphsHardWrapped)
                 EXPECT_LT(lines[i].size(), 33u) << "a paragraph ends short";
             }
         }
-        paragraphStart = end + (end == 5 ? 2 : 1);
+        paragraphStart = end + (end == 4 ? 2 : 1);
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (i != 6)
+        if (i != 5)
             EXPECT_FALSE(lines[i].empty()) << "line " << i + 1 << " must not be empty";
 }
 

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "TextFit.h"
+
 #include "Core.h"
 
 #include <QFontInfo>
@@ -43,6 +45,7 @@ private slots:
     void windowSettings();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
+    void carriedLinesShowAsTheirLines();
     void captionAndVersion();
     void links_data();
     void links();
@@ -228,6 +231,12 @@ void WindowTest::fontsHaveEveryGlyph()
         if (!raw.supportsCharacter(c))
             QFAIL(qPrintable(QStringLiteral("no glyph for U+%1 in %2").arg(uint(c), 4, 16, QLatin1Char('0')).arg(pane)));
     }
+}
+
+void WindowTest::carriedLinesShowAsTheirLines()
+{
+    const QStringList wrapped = CarriedTextThatWraps(Form1);
+    QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QLatin1Char('\n'))));
 }
 
 void WindowTest::captionAndVersion()
