@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStyle>
 
 #include <exception>
 
@@ -67,14 +68,39 @@ void TApplication::ShowException(const QString &message)
     ShowMessage(message);
 }
 
+namespace {
+
+// A message box that, once it has its final size, puts its frame centred on its owner's frame:
+// Qt's own placement asks the windowing system where the owner is, and under X11 with a window
+// manager it can get the answer for another window, so the box lands somewhere else.
+class OwnedMessageBox : public QMessageBox
+{
+public:
+    OwnedMessageBox(const QString &title, const QString &text, QWidget *owner)
+        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QWidget *owner = parentWidget())
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                     owner->window()->frameGeometry())
+                     .topLeft());
+    }
+};
+
+} // namespace
+
 void ShowMessage(const QString &text)
 {
     // The box belongs to the main window (transient for it, centred on it), whichever window
     // happens to be active; before there is a main window, to the active one.
     QWidget *owner = Application && Application->MainForm() ? Application->MainForm()
                                                             : QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title() : QString(), text,
-                    QMessageBox::Ok, owner);
+    OwnedMessageBox box(Application ? Application->Title() : QString(), text, owner);
     box.setObjectName(QStringLiteral("MessageBox"));
     // A plain button in the desktop's own words: no picture from the icon theme, no English.
     QAbstractButton *ok = box.button(QMessageBox::Ok);

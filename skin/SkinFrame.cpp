@@ -4,6 +4,7 @@
 #include "Form.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLayout>
 #include <QSpacerItem>
 #include <QPainter>
@@ -26,7 +27,12 @@ public:
         // its whole caption; a form keeps the size of its definition.
         if (!qobject_cast<platform::TForm *>(window) && window->layout()) {
             m_titleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-            window->layout()->addItem(m_titleRoom);
+            // In a grid, a row of its own across every column, so that no column of the
+            // window's own content is widened.
+            if (auto *grid = qobject_cast<QGridLayout *>(window->layout()))
+                grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+            else
+                window->layout()->addItem(m_titleRoom);
             KeepTitleRoom();
         }
     }

@@ -2,9 +2,14 @@
 
 #include "TextFit.h"
 
+#include "CaptionBar.h"
+#include "SkinFrame.h"
+
 #include "Core.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPointer>
 #include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
@@ -57,6 +62,8 @@ private slots:
     void deletedHeadingShowsNotFound();
     void noSelectionDoesNothing();
     void exceptionInHandlerIsShown();
+    void messageBoxSitsOnItsWindow_data();
+    void messageBoxSitsOnItsWindow();
     void closingEndsTheLoop_data();
     void closingEndsTheLoop();
 
@@ -431,6 +438,92 @@ void WindowTest::exceptionInHandlerIsShown()
     ClickRow(2);
     QCOMPARE(Form1->ListBox1->ItemIndex(), 2);
     QCOMPARE(QApplication::focusWidget(), Form1->Memo2);
+}
+
+void WindowTest::messageBoxSitsOnItsWindow_data()
+{
+    QTest::addColumn<bool>("notFound");
+    QTest::addColumn<int>("key");
+    QTest::newRow("找不到, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("找不到, Esc") << true << int(Qt::Key_Escape);
+    QTest::newRow("error text, Enter") << false << int(Qt::Key_Enter);
+    QTest::newRow("error text, Esc") << false << int(Qt::Key_Escape);
+}
+
+// Whatever window is active, a box belongs to the main window, sits centred on it, shows its
+// whole title beside the close button and one plain button in the desktop's words; the key
+// closes it.
+void WindowTest::messageBoxSitsOnItsWindow()
+{
+    QFETCH(bool, notFound);
+    QFETCH(int, key);
+    Form1->move(40, 30);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("另一个窗口"));
+    other.setGeometry(700, 500, 200, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+
+    QPointer<QMessageBox> seen;
+    QString failure = QStringLiteral("no box opened");
+    bool closed = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (seen == box) // the key was sent and the box is still there
+            return;
+        seen = box;
+        poll.stop();
+        const QRect frame = box->frameGeometry(), owner = Form1->frameGeometry();
+        const QPoint offset = frame.center() - owner.center();
+        const auto buttons = box->buttons();
+        auto *caption = skin::CaptionBarOf(box);
+        if (box->parentWidget() != Form1)
+            failure = QStringLiteral("the box does not belong to the main window");
+        else if (qAbs(offset.x()) > 1 || qAbs(offset.y()) > 1)
+            failure = QStringLiteral("box centred %1,%2 off the window's centre")
+                          .arg(offset.x()).arg(offset.y());
+        else if (buttons.size() != 1 || buttons[0]->text() != QStringLiteral("确定") ||
+                 !buttons[0]->icon().isNull())
+            failure = QStringLiteral("the box's buttons are not one plain 确定");
+        else if (box->windowTitle() != Application->Title())
+            failure = QStringLiteral("title '%1'").arg(box->windowTitle());
+        else if (!caption)
+            failure = QStringLiteral("the box has no caption bar of the skin");
+        else if (QFontMetricsF(caption->TitleFont()).horizontalAdvance(box->windowTitle()) >
+                 caption->TitleRect().width())
+            failure = QStringLiteral("the title is cut short: %1 px for it")
+                          .arg(caption->TitleRect().width());
+        else
+            failure.clear();
+        QTest::keyClick(box, Qt::Key(key));
+        QTimer::singleShot(0, this, [&] { closed = !QApplication::activeModalWidget(); });
+    });
+    poll.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    guard.start(5000);
+
+    if (notFound) {
+        Form1->Memo2->SetLines({QStringLiteral("没有标题的文字")});
+        ClickRow(3);
+        Form1->Memo2->SetLines(m_verseLines);
+    } else {
+        Application->HandleEvent([] { throw std::runtime_error("意外的错误"); });
+    }
+    QTRY_VERIFY(closed || !guard.isActive());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(guard.isActive(), "the key did not close the box");
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
 void WindowTest::closingEndsTheLoop_data()

@@ -1,0 +1,116 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
+#
+# The real reader under Xvfb and openbox, where a window manager places the windows:
+#   dialog_e2e.sh BINARY box      the "找不到" box belongs to the main window (transient for
+#                                 it) and its frame is centred on the window's within 2 pixels;
+#                                 Enter and Esc close it and the program goes on
+#   dialog_e2e.sh BINARY small    on an 800 x 600 screen, smaller than the window, the window's
+#                                 top edge (its caption bar) is on the screen and it is centred
+#                                 across
+# With MORVASTI_E2E_SHOTS set to a folder, a screenshot of the screen with the box is left there.
+set -u
+binary=$1
+mode=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x11-session.sh"
+
+# The outermost window (the window manager's frame, if it draws one) of a client window, and
+# its geometry as "x y width height".
+frame_of() {
+    f=$1
+    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while :; do
+        parent=$(xwininfo -children -id "$f" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ "$parent" = "$root" ] && break
+        f=$parent
+    done
+    echo "$f"
+}
+geometry_of() {
+    info=$(xwininfo -id "$1")
+    echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p'
+}
+# Waits (up to 20 s) for a second visible window of the process and prints its id.
+wait_box() {
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+            [ "$id" != "$win" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+box_gone() {
+    for _ in $(seq 100); do
+        [ -z "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -v "^$win\$")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+case $mode in
+box) start_x11 1280x900 ;;
+small) start_x11 800x600 ;;
+*) echo "unknown mode $mode"; exit 2 ;;
+esac
+
+"$binary" &
+app=$!
+trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
+win=$(wait_window "$app") || fail "no window appeared"
+wait_managed "$win" || fail "the window manager does not manage the window"
+sleep 0.5
+set -- $(geometry_of "$(frame_of "$win")")
+wx=$1 wy=$2 ww=$3 wh=$4
+
+if [ "$mode" = small ]; then
+    [ "$wh" -gt 600 ] || fail "the window (${ww}x$wh) is not higher than the screen"
+    [ "$wy" -eq 0 ] || fail "the window's top edge is at y = $wy on an 800 x 600 screen"
+    dx=$(( (800 - ww) / 2 - wx ))
+    [ "${dx#-}" -le 1 ] || fail "the window at x = $wx is not centred across"
+    echo "small screen end to end: ok (window at $wx,$wy, ${ww}x$wh)"
+    exit 0
+fi
+
+# The verse page is shown. Choose 和解之剂 (row 4 of the list: the client area starts at 4,34
+# inside the skin's frame, the list's rows are 25 pixels high from y = 115), type over the name
+# that the jump selects in the pane, and choose the category again: "找不到".
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+click_row() {
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool mousemove --window "$win" 60 261 click 1
+    sleep 0.4
+}
+click_row
+xdotool type --delay 50 x
+sleep 0.3
+
+for key in Return Escape; do
+    click_row
+    box=$(wait_box) || fail "no box after choosing a category whose heading is gone (before $key)"
+    wait_managed "$box" || fail "the window manager does not manage the box"
+    sleep 0.5
+    owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ "$((owner))" = "$((win))" ] || fail "the box is transient for '$owner', not the window $win"
+    set -- $(geometry_of "$(frame_of "$box")")
+    bx=$1 by=$2 bw=$3 bh=$4
+    dx=$(( (2 * bx + bw) - (2 * wx + ww) )); dy=$(( (2 * by + bh) - (2 * wy + wh) ))
+    # Twice the offset of the centres, so that odd sizes are not rounded.
+    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+        fail "box frame at $bx,$by ${bw}x$bh is not centred on the window's at $wx,$wy ${ww}x$wh"
+    if [ -n "${MORVASTI_E2E_SHOTS:-}" ] && [ "$key" = Return ]; then
+        mkdir -p "$MORVASTI_E2E_SHOTS"
+        import -window root "$MORVASTI_E2E_SHOTS/not-found-box.png" 2>/dev/null || true
+    fi
+    # As a user presses it: to the window that has the focus, which must be the box.
+    [ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the focus"
+    xdotool key "$key"
+    box_gone || fail "$key did not close the box"
+    kill -0 "$app" 2>/dev/null || fail "the program ended with the box"
+done
+echo "message box end to end: ok (window at $wx,$wy ${ww}x$wh, box at $bx,$by ${bw}x$bh)"
