@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Builds and runs every benchmark and prints one table: each figure beside its baseline from the
 # same run, the ratio, the goal and whether it is met. Benchmarks measure; they fail nothing.
 #   bench.sh [RUNS]   RUNS: start-ups per program (default 20)

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the reader and starts it. Without a display it runs the
 # reader under Xvfb with a window manager and writes a screenshot instead.
 set -eu

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs the whole test suite through ctest twice:
 # as built normally (with the memcheck session and the trace of what the program does to the
 # machine), then under AddressSanitizer and UndefinedBehaviorSanitizer (clang), where the

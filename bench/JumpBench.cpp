@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // A category jump in the real window, from the list's click to the verse pane repainted, with
 // the carried text and with 10 MB pasted in front of it; the baseline is a plain repaint of the
 // same pane with no jump.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // LocateCategory against the plain search of the standard library on the same data: all twenty
 // names over the carried verse text, and one name at the end of 10 MB.
 #include "TextFixtures.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // Whole-process timing: runs each program many times, round robin so that drift of the machine
 // hits all alike, and prints for each the median wall time from start to exit and the median
 // peak resident memory, as "name median_ms min_ms median_peak_kib".

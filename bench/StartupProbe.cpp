@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The reader's own start-up (the same steps as its main block), ending after the first frame.
 #include "FirstFrame.h"
 #include "Unit1.h"

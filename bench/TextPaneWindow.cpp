@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // A reference for what limits start-up: the bare window with one plain text pane that holds
 // the carried verse text in the CJK face that the reader's panes fall back to. Not a goal of
 // its own; it shows how much of the reader's start-up any window showing that text pays.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Writes a C++ source that holds text files as byte arrays behind accessor functions.
 # cmake -DOUTPUT=file.cpp -DHEADER=Name.h -DNAMESPACE=ns -DENTRIES="Func=path;Func=path" -P EmbedTexts.cmake
 set(body "// Generated from resources/ at build time; do not edit.\n#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Installing the reader as a desktop program, and packaging it.
 #
 # `cmake --install` puts the binary under bin/, the desktop entry and the AppStream metainfo

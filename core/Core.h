@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The reader core.
 //
 // Owns what the reader shows and how it finds its way around it, with the standard library

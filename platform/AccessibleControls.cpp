@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // What screen readers get from the controls beyond Qt's own accessible interfaces.
 //
 // The window definition names the controls (accessibleName, accessibleDescription). This file

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The platform layer.
 //
 // A small set of classes on Qt Widgets that give the window unit (ui/Unit1) the application

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's archive, whatever the build, the reader and the tests need and the
 # machine does not have yet. Runs apt only when something is missing; uses sudo when not root.
 set -eu

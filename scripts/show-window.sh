@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Starts the reader. With a display it simply runs it; without one it runs it under Xvfb with
 # the openbox window manager, waits for the window, writes a screenshot and stops again.
 #   show-window.sh BINARY [SCREENSHOT.png]

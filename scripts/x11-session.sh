@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # A private X session for running the reader without a display: Xvfb on a display number that
 # the server itself finds free, with the openbox window manager (its HOME a private folder, so
 # nothing is written to the user's). Sourced by the scripts that show, measure or test the

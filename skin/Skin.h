@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The window skin.
 //
 // This folder owns the program's own look, built on the platform layer and never included by it:

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Renders the title banner shown at the top of the reader window.
 #
 #   resources/images/banner.png     566 x 72

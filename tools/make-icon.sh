@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Draws the application icon, a ripe persimmon with its calyx, stem and a
 # leaf, and writes it in every size the program ships:
 #

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Takes screenshots of the skinned window at 100 % and 200 % (QT_SCALE_FACTOR=2) under a
 # private Xvfb with the openbox window manager, cut to the window:
 #   docs/screenshot.png, docs/screenshot@2x.png

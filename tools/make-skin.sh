@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Writes the window skin, resources/skin/morvasti.skin: the colours, metrics and pictures of the
 # frame, the caption bar and the controls, in the program's own skin format (read by
 # skin/SkinTheme.cpp):

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The main window.
 //
 // TForm1 is the reader's one window: the definition in Unit1.ui creates its controls, the

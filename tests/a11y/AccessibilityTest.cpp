@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // What a screen reader finds in the window: the accessibility tree walked through QAccessible,
 // as an assistive technology walks it.
 #include "WindowFixture.h"

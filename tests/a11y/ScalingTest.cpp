@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The window on scaled screens. ctest runs this program once per scale with QT_SCALE_FACTOR set;
 // each run starts a copy of itself at 100 % for the reference layout, grabs its own window and
 // checks that every control sits at the reference rectangle times the scale (within a pixel),

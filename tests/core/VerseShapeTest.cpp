@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The carried verse text, line by line: every line must be of a known kind, in a sound order,
 // and the figures pinned at the end catch an accidental edit.
 #include "Core.h"

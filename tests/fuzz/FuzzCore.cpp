@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // Fuzz target for the reader core: LocateCategory and the two compositions, each checked
 // against a plain reference written the slow, obvious way.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target once over each file named on the command line, for compilers without
 // libFuzzer: the seeds and the regression inputs then still run in every build.
 #include <cstdint>

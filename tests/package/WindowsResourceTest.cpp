@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The Windows resources: resources/windows/app.rc compiled by MinGW's windres, then the compiled
 // .res read back entry by entry. The reader of the .res format below follows the documented
 // layout (RESOURCEHEADER entries; VS_VERSIONINFO blocks of length, value length, type, key).

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Installs the build into a staging folder with `cmake --install` and checks what a desktop
 # needs from it: the binary, the desktop entry, the AppStream metainfo and the icon at its real
 # sizes in the hicolor theme, each accepted by its validator.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # The Debian package, in three steps that ctest runs as separate tests:
 #   deb.sh build  BUILD_DIR OUT_DIR   makes the package with CPack
 #   deb.sh lint   OUT_DIR             checks it with lintian (no error allowed) and its depends

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // Skin data that cannot be read, and the settings that keep the skin off the application:
 // the program starts with the platform's look and works as before. These run in a process of
 // their own because a skin that does load stays the application's for the rest of the run.

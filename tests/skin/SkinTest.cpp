@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // The skin as the window definition loads it: its settings, the drawing of each control kind
 // against the platform's look, the frame with its caption bar and system menu, and message
 // boxes. The skin is application-wide, so every test here runs with it in place.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # The skin's frame on the real program under Xvfb and openbox: the platform's frame is gone and
 # the window keeps its fixed size, centred, with the caption for the taskbar; the caption bar's
 # minimise button minimises it (WM_STATE Iconic), the window manager restores it unchanged,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
 // A soak of the real window: seeded random events of every kind the reader can make (category
 // choices by mouse and keyboard, page switches, typing, pasting up to 1 MB, deleting text and
 // headings, link clicks whose hand-off fails, minimise and restore), each checked against what

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # What the real program does to the machine. Runs the binary under strace on Xvfb with openbox
 # through a scripted session (the update button's link, a category chosen with the keyboard,
 # typing in the verse pane, closing with the close box) and then reads the trace:

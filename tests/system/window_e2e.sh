@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # The real reader under Xvfb and openbox: it maps centred at its fixed size with its caption,
 # the update button hands its address to the desktop's opener as one argument, and Enter on
 # the first show closes the program.

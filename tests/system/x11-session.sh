@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: the private X session of scripts/x11-session.sh, and
 # helpers to find and wait for the program's window.
 #   here=DIR OF THE SCRIPT; . "$here/../system/x11-session.sh"; start_x11; ...; stop_x11
