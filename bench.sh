@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
-targets="bench_locate bench_find bench_jump process_timer startup_bare startup_text_pane startup_reader"
+targets="bench_locate bench_find bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -28,7 +28,7 @@ echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/process_timer "$runs" bare=build/bench/startup_bare \
-    pane=build/bench/startup_text_pane reader=build/bench/startup_reader $skinOff >"$out/startup-offscreen.txt"
+    pane=build/bench/startup_text_pane floor=build/bench/startup_floor reader=build/bench/startup_reader $skinOff >"$out/startup-offscreen.txt"
 # The skin row compares only when the skin draws the frame with Active true and not without.
 frameless=$(MORVASTI_REPORT_FRAME=1 QT_QPA_PLATFORM=offscreen build/bench/startup_reader 2>&1 | sed -n 's/.*frameless=//p')
 if [ -n "$skinOff" ]; then
@@ -42,7 +42,7 @@ trap stop_x11 EXIT
 trap 'exit 1' INT TERM
 start_xvfb || exit 1
 QT_QPA_PLATFORM=xcb build/bench/process_timer "$runs" bare=build/bench/startup_bare \
-    pane=build/bench/startup_text_pane reader=build/bench/startup_reader $skinOff >"$out/startup-xvfb.txt"
+    pane=build/bench/startup_text_pane floor=build/bench/startup_floor reader=build/bench/startup_reader $skinOff >"$out/startup-xvfb.txt"
 
 # median of a Google Benchmark row, in milliseconds
 gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
@@ -80,6 +80,9 @@ for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3
     row "Start-up to first frame, $where (peak RSS)" "$(mib "$(pt "$f" reader 4)")" "$(mib "$(pt "$f" bare 4)")" MiB ratio 1.25
+    # The floor: the same window from plain Qt widgets, without the layer and the skin.
+    row "Start-up vs. floor, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" floor 2)" ms ratio 1.05
+    row "Start-up vs. floor, $where (peak RSS)" "$(mib "$(pt "$f" reader 4)")" "$(mib "$(pt "$f" floor 4)")" MiB ratio 1.05
     row "  reference: bare + verse pane, $where (wall)" "$(pt "$f" pane 2)" "$(pt "$f" bare 2)" ms ref 0
     row "  reference: bare + verse pane, $where (RSS)" "$(mib "$(pt "$f" pane 4)")" "$(mib "$(pt "$f" bare 4)")" MiB ref 0
     if [ -n "$skinOff" ] && [ "$frameless" = 1 ]; then
@@ -93,4 +96,6 @@ row "Category jump, 10 MB pasted (base: repaint)" "$(gb "$out/jump.csv" JumpLarg
 echo
 echo "The reference rows are no goal: a bare window with only a pane of the carried verse text, to"
 echo "show how much of the start-up any window that shows the text pays."
+echo "The floor is the reader's window built from plain Qt widgets (bench/FloorWindow.cpp): its"
+echo "banner, panes and texts, fonts, list, labels, buttons, pages and status bar, no layer, no skin."
 echo "Raw results: $out"
