@@ -50,6 +50,8 @@ private slots:
     void layout_data();
     void layout();
     void windowSettings();
+    void placeInArea_data();
+    void placeInArea();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
@@ -209,6 +211,30 @@ void WindowTest::windowSettings()
     const QRect available = Form1->screen()->availableGeometry();
     const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Form1->frameSize(), available);
     QCOMPARE(Form1->frameGeometry().topLeft(), centred.topLeft());
+}
+
+void WindowTest::placeInArea_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("fits: centred") << QSize(574, 636) << QRect(0, 0, 1280, 900) << QPoint(353, 132);
+    QTest::newRow("fits exactly") << QSize(800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("too high: top edge, centred across")
+        << QSize(574, 636) << QRect(0, 0, 800, 600) << QPoint(113, 0);
+    QTest::newRow("too wide: left edge, centred down")
+        << QSize(900, 500) << QRect(0, 0, 800, 600) << QPoint(0, 50);
+    QTest::newRow("too big both ways, area below a panel")
+        << QSize(1436, 795) << QRect(0, 32, 1366, 736) << QPoint(0, 32);
+    QTest::newRow("second screen") << QSize(574, 636) << QRect(1280, 0, 800, 600) << QPoint(1393, 0);
+}
+
+void WindowTest::placeInArea()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, expected);
+    QCOMPARE(PlaceInArea(frame, area), expected);
 }
 
 void WindowTest::fontsHaveEveryGlyph_data()
