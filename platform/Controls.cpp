@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "Align.h"
+#include "TextSize.h"
 
 namespace platform {
 
@@ -125,6 +126,7 @@ TListBox::TListBox(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QListWidget::currentRowChanged, this, &TListBox::OnCurrentRowChanged);
+    InstallTextSize(this);
 }
 
 void TListBox::SetItemIndex(int index)

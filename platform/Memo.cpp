@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "Memo.h"
 
+#include "TextSize.h"
+
 #include <QPalette>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -22,6 +25,7 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Inactive, QPalette::Text));
     setPalette(p);
+    InstallTextSize(this);
 }
 
 void TMemo::SetLines(const QStringList &lines)
@@ -108,6 +112,17 @@ void TMemo::SetSelLength(int length)
     cursor.setPosition(DocumentPosition(start + std::max(0, length)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+    // A line that the pane wraps, scrolled into view from below, would show from the screen
+    // line of the caret: show it from its start where the whole line fits the pane. (At a
+    // larger text size a heading can wrap.)
+    QTextCursor lineStart(cursor.block());
+    const int lineTop = cursorRect(lineStart).top();
+    const int lineHeight = qRound(document()->documentLayout()->blockBoundingRect(cursor.block()).height());
+    if (lineTop < 0 && cursorRect(cursor).top() >= 0 && lineHeight <= viewport()->height()) {
+        setTextCursor(lineStart);
+        ensureCursorVisible();
+        setTextCursor(cursor);
+    }
 }
 
 } // namespace platform

@@ -22,3 +22,4 @@
 #include "PageControl.h"
 #include "Strings.h"
 #include "SystemCalls.h"
+#include "TextSize.h"

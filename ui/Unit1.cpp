@@ -3,6 +3,9 @@
 #include "Unit1.h"
 
 #include "Core.h"
+#include "FindWindow.h"
+
+#include <QShortcut>
 
 using namespace platform;
 
@@ -29,6 +32,14 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Bind(Label2, &TLabel::Click, &TForm1::Label2Click);
     Bind(Label3, &TLabel::Click, &TForm1::Label3Click);
     Bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
+
+    const auto shortcut = [this](const QKeySequence &keys, const std::function<void()> &action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [action] { Application->HandleEvent(action); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
 }
 
 void TForm1::FormCreate(TObject *)
@@ -88,4 +99,30 @@ void TForm1::ListBox1Click(TObject *)
     Memo2->SetSelStart(span.start);
     Memo2->SetSelLength(span.length);
     Memo2->setFocus();
+}
+
+void TForm1::OpenFind()
+{
+    if (!m_findWindow)
+        m_findWindow = new TFindWindow(this, PageControl1, [this]() -> TMemo * {
+            return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
+        });
+    m_findWindow->Open();
+}
+
+void TForm1::FindAgain(bool backwards)
+{
+    if (!m_findWindow || m_findWindow->Query->text().isEmpty()) {
+        OpenFind();
+        return;
+    }
+    m_findWindow->Step(backwards);
+    if (m_findWindow->isVisible())
+        return;
+    // With the find window closed the pane shows the hit as its selection; what the window
+    // has to say (no hit, or going on from the other end) needs the window.
+    if (m_findWindow->CurrentHit() < 0 || !m_findWindow->Note->text().isEmpty())
+        m_findWindow->show();
+    else
+        m_findWindow->Pane()->setFocus();
 }

@@ -14,6 +14,8 @@
 #include "Skin.h"
 #include "ui_Unit1.h"
 
+class TFindWindow;
+
 class TForm1 : public platform::TForm, public Ui::Form1
 {
     Q_OBJECT
@@ -28,8 +30,15 @@ public:
     void Label3Click(platform::TObject *Sender);
     void ListBox1Click(platform::TObject *Sender);
 
+    // Ctrl+F opens the find window, F3 and Shift+F3 go to the next and the previous hit of its
+    // query (F3 with no query opens it). The window is made at its first use.
+    void OpenFind();
+    void FindAgain(bool backwards);
+    TFindWindow *FindWindow() const { return m_findWindow; }
+
 private:
     void OpenLinkTarget(int row);
+    TFindWindow *m_findWindow = nullptr;
 };
 
 extern TForm1 *Form1;

@@ -1,0 +1,704 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+//
+// The find window and the text size, driven through the real window on Qt's offscreen
+// platform. What the window should find is worked out here from the carried text's lines.
+#include "WindowFixture.h"
+
+#include "FindWindow.h"
+#include "HitListModel.h"
+
+#include "Core.h"
+
+#include <QListView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+using namespace platform;
+
+namespace {
+
+int TopVisibleLine(const TMemo *memo)
+{
+    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+// Whether the top line of the pane shows from its start (a wrapped line could show from a later
+// screen line).
+bool TopLineShowsFromItsStart(const TMemo *memo)
+{
+    const QTextCursor top = memo->cursorForPosition(QPoint(0, 0));
+    return top.positionInBlock() == 0 && memo->cursorRect(QTextCursor(top.block())).top() >= 0;
+}
+
+// One occurrence of a query as the lines show it: the line, the column, and the category and
+// formula entry it stands under, read from the lines above in the way a reader reads them.
+struct Expected
+{
+    int line = 0;
+    int column = 0;
+    int position = 0; // in the whole text: every line ends with CR LF
+    QString category;
+    QString entry;
+    int entryLine = -1;
+};
+
+QList<Expected> OccurrencesInLines(const QStringList &lines, const QString &query)
+{
+    static const QRegularExpression entryLine(QStringLiteral("^[0-9]+[．.](.+)$"));
+    QList<Expected> out;
+    QString category, entry;
+    int entryAt = -1, lineStart = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QLatin1String(">>>>>>"))) {
+            category = line.mid(line.indexOf(QStringLiteral("、")) + 1);
+            entry.clear();
+            entryAt = -1;
+        } else if (line == QStringLiteral("增辑") || line.startsWith(QStringLiteral("附："))) {
+            entry.clear();
+            entryAt = -1;
+        } else if (const auto m = entryLine.match(line); m.hasMatch()) {
+            entry = m.captured(1);
+            entryAt = i;
+        }
+        for (qsizetype at = line.indexOf(query); at >= 0; at = line.indexOf(query, at + query.size()))
+            out << Expected{i, int(at), lineStart + int(at), category, entry, entryAt};
+        lineStart += int(line.size()) + 2;
+    }
+    return out;
+}
+
+QStringList VerseLines()
+{
+    return LinesOfUtf8(morvasti::VerseText());
+}
+
+void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, key, modifiers);
+}
+
+// Waits until the window is the active one. (QTest's own wait counts a window active while a
+// window it is transient for is.)
+bool WaitActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Types text into a widget key by key, as a keyboard with an input method delivers it.
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class FindTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nothingOfFindBeforeItsFirstUse();
+    void f3WithNoQueryOpensTheWindow();
+    void ctrlFOpensWithTheFieldFocused_data();
+    void ctrlFOpensWithTheFieldFocused();
+    void hitsAreThoseOfTheText();
+    void nextPreviousAndWrap();
+    void hitIsMarkedWithoutFocus();
+    void listRowGoesToItsHit();
+    void notFoundInsideTheWindow();
+    void escClosesAndGivesThePaneBack();
+    void f3WithTheWindowClosed();
+    void entryLineOnTop();
+    void pageSwitchSearchesTheOtherPane();
+    void editedTextGivesFreshHits();
+    void queryWithLineEnd();
+    void longQuery();
+    void manyHitsInALargeText();
+    void textSizeSteps_data();
+    void textSizeSteps();
+    void ctrlWheelStepsTheSize();
+    void jumpsPutTheirLineOnTopAtTheLargestSize();
+    void cleanup();
+
+private:
+    TFindWindow *OpenWith(const QString &query);
+    QStringList m_verse;
+};
+
+void FindTest::initTestCase()
+{
+    m_verse = VerseLines();
+    QVERIFY(Form1);
+    QVERIFY(ShowActiveForm1());
+}
+
+void FindTest::cleanup()
+{
+    if (TFindWindow *find = Form1->FindWindow(); find && find->isVisible())
+        find->close();
+    for (TMemo *memo : {Form1->Memo1, Form1->Memo2})
+        ChangeTextSize(memo, 0);
+    ChangeTextSize(Form1->ListBox1, 0);
+    if (Form1->Memo2->Text() != ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())))
+        Form1->Memo2->SetLines(m_verse);
+    Form1->Memo2->SetSelStart(0);
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+}
+
+TFindWindow *FindTest::OpenWith(const QString &query)
+{
+    Form1->Memo2->setFocus();
+    Press(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
+    TFindWindow *find = Form1->FindWindow();
+    if (!find || !WaitActive(find))
+        return nullptr;
+    find->Query->clear();
+    Type(find->Query, query);
+    return find;
+}
+
+void FindTest::nothingOfFindBeforeItsFirstUse()
+{
+    QVERIFY(!Form1->FindWindow());
+    QVERIFY(!Form1->findChild<TFindWindow *>());
+    QVERIFY(!Form1->findChild<HitListModel *>());
+}
+
+void FindTest::f3WithNoQueryOpensTheWindow()
+{
+    Form1->ListBox1->setFocus();
+    Press(Form1->ListBox1, Qt::Key_F3);
+    TFindWindow *find = Form1->FindWindow();
+    QVERIFY(find);
+    QVERIFY(WaitActive(find));
+    QCOMPARE(find->windowTitle(), QStringLiteral("查找"));
+    QCOMPARE(find->parentWidget(), Form1);
+    QVERIFY(!find->isModal());
+    QCOMPARE(QApplication::focusWidget(), find->Query);
+    QVERIFY(find->Counter->text().isEmpty());
+}
+
+void FindTest::ctrlFOpensWithTheFieldFocused_data()
+{
+    QTest::addColumn<bool>("introduction");
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength");
+    QTest::addColumn<QString>("prefilled");
+    // Line 9 of the verse text begins with 黄芪; lines 8 to 9 are two lines.
+    const QStringList verse = VerseLines();
+    int line9 = 0;
+    for (int i = 0; i < 9; ++i)
+        line9 += int(verse[i].size()) + 2;
+    QTest::newRow("verse page, part of a line") << false << line9 << 2 << "黄芪";
+    QTest::newRow("verse page, two lines") << false << line9 - 4 << 6 << "上一次";
+    QTest::newRow("verse page, nothing selected") << false << line9 << 0 << "上一次";
+    QTest::newRow("introduction page, part of a line") << true << 0 << 4 << "";
+}
+
+void FindTest::ctrlFOpensWithTheFieldFocused()
+{
+    QFETCH(bool, introduction);
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(QString, prefilled);
+    if (TFindWindow *find = Form1->FindWindow())
+        find->Query->setText(QStringLiteral("上一次"));
+    Form1->PageControl1->SetActivePage(introduction ? Form1->TabSheet1 : Form1->TabSheet2);
+    TMemo *pane = introduction ? Form1->Memo1 : Form1->Memo2;
+    pane->setFocus();
+    pane->SetSelStart(selectFrom);
+    pane->SetSelLength(selectLength);
+    if (introduction)
+        prefilled = pane->Text().mid(0, 4);
+    Press(pane, Qt::Key_F, Qt::ControlModifier);
+    TFindWindow *find = Form1->FindWindow();
+    QVERIFY(find);
+    QVERIFY(WaitActive(find));
+    QCOMPARE(find->Pane(), pane);
+    QCOMPARE(QApplication::focusWidget(), find->Query);
+    QCOMPARE(find->Query->text(), prefilled);
+    QCOMPARE(find->Query->selectedText(), prefilled);
+}
+
+void FindTest::hitsAreThoseOfTheText()
+{
+    const QString query = QStringLiteral("黄芪");
+    const QList<Expected> expected = OccurrencesInLines(m_verse, query);
+    QVERIFY(expected.size() > 3);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    QCOMPARE(find->Hits()->Count(), int(expected.size()));
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(expected.size()));
+    QCOMPARE(find->List->model()->rowCount(), int(expected.size()));
+    TMemo *pane = Form1->Memo2;
+    for (const int k : {0, 1, int(expected.size()) / 2, int(expected.size()) - 1}) {
+        const Expected &e = expected[k];
+        const QString row = find->List->model()->index(k, 0).data().toString();
+        QVERIFY2(row.contains(e.category), qPrintable(row + QLatin1String(" / ") + e.category));
+        // A hit in an entry line is that line; others name their entry.
+        if (e.entryLine != e.line)
+            QVERIFY2(row.contains(e.entry), qPrintable(row + QLatin1String(" / ") + e.entry));
+        QVERIFY2(row.contains(query), qPrintable(row));
+        const auto *hits = find->Hits();
+        const QString shown = row.mid(hits->RowAt(k).markStart, hits->RowAt(k).markLength);
+        QCOMPARE(shown, query);
+        find->GoTo(k);
+        QCOMPARE(pane->SelStart(), e.position);
+        QCOMPARE(pane->SelLength(), int(query.size()));
+        QCOMPARE(pane->textCursor().blockNumber(), e.line);
+        QCOMPARE(find->Counter->text(), QStringLiteral("第 %1 处，共 %2 处").arg(k + 1).arg(expected.size()));
+    }
+}
+
+void FindTest::nextPreviousAndWrap()
+{
+    const QString query = QStringLiteral("黄芪");
+    const QList<Expected> expected = OccurrencesInLines(m_verse, query);
+    const int n = int(expected.size());
+    Form1->Memo2->SetSelStart(0);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    TMemo *pane = Form1->Memo2;
+    const auto at = [&](int k) {
+        return pane->SelStart() == expected[k].position && pane->SelLength() == query.size() &&
+               find->Counter->text() == QStringLiteral("第 %1 处，共 %2 处").arg(k + 1).arg(n);
+    };
+    Press(find->Query, Qt::Key_Return);
+    QVERIFY(at(0));
+    QVERIFY(find->Note->text().isEmpty());
+    Press(find->Query, Qt::Key_Enter);
+    QVERIFY(at(1));
+    Press(find->Query, Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(at(0));
+    Press(find->Query, Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(at(n - 1));
+    QCOMPARE(find->Note->text(), QStringLiteral("已从结尾继续"));
+    Press(find->Query, Qt::Key_F3);
+    QVERIFY(at(0));
+    QCOMPARE(find->Note->text(), QStringLiteral("已从开头继续"));
+    Press(find->Query, Qt::Key_F3);
+    QVERIFY(at(1));
+    QVERIFY(find->Note->text().isEmpty());
+    Press(find->Query, Qt::Key_F3, Qt::ShiftModifier);
+    QVERIFY(at(0));
+    QTest::mouseClick(find->Next, Qt::LeftButton);
+    QVERIFY(at(1));
+    QTest::mouseClick(find->Previous, Qt::LeftButton);
+    QVERIFY(at(0));
+    // The find window keeps the focus all along.
+    QCOMPARE(QApplication::activeWindow(), find);
+
+    // From a caret put elsewhere by the reader: the next hit after it.
+    pane->SetSelStart(expected[2].position + 1);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(n));
+    Press(find->Query, Qt::Key_Return);
+    QVERIFY(at(3));
+}
+
+void FindTest::hitIsMarkedWithoutFocus()
+{
+    const QString query = QStringLiteral("黄芪");
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    Press(find->Query, Qt::Key_Return);
+    TMemo *pane = Form1->Memo2;
+    QVERIFY(!pane->hasFocus());
+    const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
+    QVERIFY(!marks.isEmpty());
+    // The current hit has a mark of its own, different from the others'.
+    int current = -1;
+    for (int i = 0; i < marks.size(); ++i) {
+        QCOMPARE(marks[i].cursor.selectedText(), query);
+        if (pane->WholeTextPosition(marks[i].cursor.selectionStart()) == pane->SelStart())
+            current = i;
+    }
+    QVERIFY(current >= 0);
+    for (int i = 0; i < marks.size(); ++i)
+        if (i != current)
+            QVERIFY(marks[i].format.background() != marks[current].format.background());
+    // Drawn: the pane's picture shows the strong mark's colour.
+    const QImage shot = pane->viewport()->grab().toImage();
+    const QColor strong = marks[current].format.background().color();
+    bool seen = false;
+    for (int y = 0; y < shot.height() && !seen; ++y)
+        for (int x = 0; x < shot.width() && !seen; ++x)
+            seen = QColor(shot.pixel(x, y)) == strong;
+    QVERIFY2(seen, "the current hit's mark is not drawn");
+}
+
+void FindTest::listRowGoesToItsHit()
+{
+    const QString query = QStringLiteral("黄芪");
+    const QList<Expected> expected = OccurrencesInLines(m_verse, query);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    QListView *list = find->List;
+    const QRect row4 = list->visualRect(list->model()->index(4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row4.center());
+    QCOMPARE(Form1->Memo2->SelStart(), expected[4].position);
+    // Enter on a row of the list, reached with the arrow keys.
+    list->setFocus();
+    Press(list, Qt::Key_Down);
+    Press(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 6);
+    QCOMPARE(Form1->Memo2->SelStart(), expected[4].position);
+    Press(list, Qt::Key_Return);
+    QCOMPARE(Form1->Memo2->SelStart(), expected[6].position);
+    QCOMPARE(find->Counter->text(), QStringLiteral("第 7 处，共 %1 处").arg(expected.size()));
+}
+
+void FindTest::notFoundInsideTheWindow()
+{
+    TMemo *pane = Form1->Memo2;
+    pane->SetSelStart(300);
+    pane->verticalScrollBar()->setValue(40);
+    const int scroll = pane->verticalScrollBar()->value();
+    TFindWindow *find = nullptr;
+    const QString box = TextOfModalBox([&] {
+        find = OpenWith(QStringLiteral("逍遥散之外"));
+        if (find) {
+            Press(find->Query, Qt::Key_Return);
+            Press(find->Query, Qt::Key_F3, Qt::ShiftModifier);
+        }
+    });
+    QVERIFY(find);
+    QVERIFY2(box.isEmpty(), qPrintable(box));
+    QCOMPARE(find->Counter->text(), QStringLiteral("找不到"));
+    QCOMPARE(find->Hits()->Count(), 0);
+    QCOMPARE(pane->verticalScrollBar()->value(), scroll);
+    QCOMPARE(pane->SelStart(), 300);
+    QCOMPARE(pane->SelLength(), 0);
+    QVERIFY(find->isVisible());
+    // One character less is found: the counter follows the typing.
+    Press(find->Query, Qt::Key_Backspace);
+    Press(find->Query, Qt::Key_Backspace);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(OccurrencesInLines(m_verse, QStringLiteral("逍遥散")).size()));
+}
+
+void FindTest::escClosesAndGivesThePaneBack()
+{
+    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    Press(find->Query, Qt::Key_Return);
+    const int selected = Form1->Memo2->SelStart();
+    QVERIFY(!Form1->Memo2->extraSelections().isEmpty());
+    Press(find->Query, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QVERIFY(WaitActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->Memo2);
+    QVERIFY(Form1->Memo2->extraSelections().isEmpty());
+    QCOMPARE(Form1->Memo2->SelStart(), selected);
+    QCOMPARE(Form1->Memo2->textCursor().selectedText(), QStringLiteral("黄芪"));
+}
+
+void FindTest::f3WithTheWindowClosed()
+{
+    const QList<Expected> expected = OccurrencesInLines(m_verse, QStringLiteral("黄芪"));
+    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    Press(find->Query, Qt::Key_Return);
+    Press(find->Query, Qt::Key_Escape);
+    QVERIFY(WaitActive(Form1));
+    Form1->ListBox1->setFocus();
+    Press(Form1->ListBox1, Qt::Key_F3);
+    QVERIFY(!find->isVisible());
+    QCOMPARE(Form1->Memo2->SelStart(), expected[1].position);
+    QCOMPARE(QApplication::focusWidget(), Form1->Memo2);
+    Press(Form1->Memo2, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Form1->Memo2->SelStart(), expected[0].position);
+    QVERIFY(!find->isVisible());
+    // Past the first hit the window says that the search goes on from the end.
+    Press(Form1->Memo2, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Form1->Memo2->SelStart(), expected.last().position);
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->Note->text(), QStringLiteral("已从结尾继续"));
+}
+
+void FindTest::entryLineOnTop()
+{
+    const QString query = QStringLiteral("黄芪");
+    const QList<Expected> expected = OccurrencesInLines(m_verse, query);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    TMemo *pane = Form1->Memo2;
+    int checked = 0;
+    for (int k = 0; k < expected.size(); ++k) {
+        const Expected &e = expected[k];
+        // Only where a pane's height of text follows the entry.
+        if (e.entryLine < 0 || e.entryLine + 40 > m_verse.size())
+            continue;
+        pane->verticalScrollBar()->setValue(0);
+        find->GoTo(k);
+        QCOMPARE(TopVisibleLine(pane), e.entryLine);
+        QVERIFY(TopLineShowsFromItsStart(pane));
+        QCOMPARE(pane->SelStart(), e.position);
+        ++checked;
+    }
+    QVERIFY(checked >= 5);
+}
+
+void FindTest::pageSwitchSearchesTheOtherPane()
+{
+    const QString query = QStringLiteral("之");
+    const int inVerse = int(OccurrencesInLines(m_verse, query).size());
+    const int inIntroduction = int(OccurrencesInLines(LinesOfUtf8(morvasti::IntroductionText()), query).size());
+    QVERIFY(inVerse != inIntroduction && inIntroduction > 0);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    QCOMPARE(find->Hits()->Count(), inVerse);
+    Form1->PageControl1->SetActivePage(Form1->TabSheet1);
+    QCOMPARE(find->Pane(), Form1->Memo1);
+    QCOMPARE(find->Hits()->Count(), inIntroduction);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(inIntroduction));
+    QVERIFY(Form1->Memo2->extraSelections().isEmpty());
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(Form1->Memo1->textCursor().selectedText(), query);
+    QVERIFY(!Form1->Memo1->extraSelections().isEmpty());
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    QCOMPARE(find->Hits()->Count(), inVerse);
+    QVERIFY(Form1->Memo1->extraSelections().isEmpty());
+}
+
+void FindTest::editedTextGivesFreshHits()
+{
+    const QString query = QStringLiteral("黄芪");
+    const int n = int(OccurrencesInLines(m_verse, query).size());
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    TMemo *pane = Form1->Memo2;
+    find->GoTo(n - 1);
+    // Typed into the pane while the window is open: a copy at the very start.
+    QTextCursor start(pane->document());
+    start.insertText(query);
+    QCOMPARE(find->Hits()->Count(), n + 1);
+    QCOMPARE(find->Hits()->Hit(0).start, 0);
+    QVERIFY(find->Counter->text().endsWith(QStringLiteral("共 %1 处").arg(n + 1)));
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(pane->textCursor().selectedText(), query);
+
+    // The first heading deleted: the hits under it belong to no category now, and a row says
+    // so by naming none.
+    QTextCursor heading(pane->document()->findBlockByNumber(0));
+    heading.select(QTextCursor::BlockUnderCursor);
+    heading.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    heading.removeSelectedText();
+    QVERIFY(!pane->document()->firstBlock().text().startsWith(QLatin1String(">>>>>>")));
+    QCOMPARE(find->Hits()->Count(), n);
+    QVERIFY(!find->List->model()->index(0, 0).data().toString().contains(QStringLiteral("补益之剂")));
+    for (int k = 0; k < find->Hits()->Count(); ++k) {
+        find->GoTo(k);
+        QCOMPARE(pane->textCursor().selectedText(), query);
+    }
+
+    // The whole text replaced under the current hit: nothing stale is left.
+    find->GoTo(n - 1);
+    pane->SetLines({QStringLiteral("黄芪一味"), QStringLiteral("无他")});
+    QCOMPARE(find->Hits()->Count(), 1);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 1 处"));
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(pane->SelStart(), 0);
+    QCOMPARE(pane->textCursor().selectedText(), query);
+}
+
+void FindTest::queryWithLineEnd()
+{
+    // The end of one line and the start of the next, pasted with a line end between them.
+    const int line = 9;
+    const QString query = m_verse[line].right(2) + QLatin1Char('\n') + m_verse[line + 1].left(2);
+    TFindWindow *find = OpenWith(QString());
+    QVERIFY(find);
+    find->Query->setText(query);
+    QCOMPARE(find->Hits()->Count(), 1);
+    Press(find->Query, Qt::Key_Return);
+    TMemo *pane = Form1->Memo2;
+    QCOMPARE(pane->SelLength(), 6); // CR LF counts two
+    QCOMPARE(pane->textCursor().selectedText(),
+             m_verse[line].right(2) + QChar(QChar::ParagraphSeparator) + m_verse[line + 1].left(2));
+}
+
+void FindTest::longQuery()
+{
+    TFindWindow *find = OpenWith(QString());
+    QVERIFY(find);
+    const QString query(100000, QChar(u'黄'));
+    find->Query->setText(query);
+    QCOMPARE(find->Counter->text(), QStringLiteral("找不到"));
+    // The text now holds it once: found, and the list row shows a part of it.
+    Form1->Memo2->SetLines({QStringLiteral("起"), query + QStringLiteral("止")});
+    QCOMPARE(find->Hits()->Count(), 1);
+    QVERIFY(find->List->model()->index(0, 0).data().toString().size() < 200);
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(Form1->Memo2->SelStart(), 3);
+    QCOMPARE(Form1->Memo2->SelLength(), 100000);
+}
+
+void FindTest::manyHitsInALargeText()
+{
+    // 500,000 lines of ten characters (12 MB with the line ends), a hit in each.
+    const QString line = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
+    QStringList lines;
+    lines.reserve(500000);
+    for (int i = 0; i < 500000; ++i)
+        lines << line;
+    Form1->Memo2->SetLines(lines);
+    TFindWindow *find = OpenWith(QStringLiteral("丁"));
+    QVERIFY(find);
+    QCOMPARE(find->Hits()->Count(), 500000);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 500000 处"));
+    QCOMPARE(find->List->model()->rowCount(), 500000);
+    find->GoTo(499999);
+    QCOMPARE(Form1->Memo2->SelStart(), 499999 * 12 + 3);
+    QCOMPARE(find->Counter->text(), QStringLiteral("第 500000 处，共 500000 处"));
+    // Only the hits around the part shown are marked.
+    const int marks = int(Form1->Memo2->extraSelections().size());
+    QVERIFY2(marks > 1 && marks <= 2000, qPrintable(QString::number(marks)));
+    QVERIFY(!find->List->grab().isNull());
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(Form1->Memo2->SelStart(), 3);
+    QCOMPARE(find->Note->text(), QStringLiteral("已从开头继续"));
+}
+
+void FindTest::textSizeSteps_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("defined");
+    QTest::newRow("Memo1") << "Memo1" << 16;
+    QTest::newRow("Memo2") << "Memo2" << 16;
+    QTest::newRow("ListBox1") << "ListBox1" << 19;
+}
+
+void FindTest::textSizeSteps()
+{
+    QFETCH(QString, control);
+    QFETCH(int, defined);
+    if (control == QLatin1String("Memo1"))
+        Form1->PageControl1->SetActivePage(Form1->TabSheet1);
+    auto *widget = Form1->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    const auto pixels = [widget] { return widget->font().pixelSize(); };
+    auto *list = qobject_cast<TListBox *>(widget);
+    const auto rowHeight = [list] { return list->visualItemRect(list->item(0)).height(); };
+    QCOMPARE(pixels(), defined);
+    const QFont before = widget->font();
+
+    Press(widget, Qt::Key_Equal, Qt::ControlModifier);
+    const int up = pixels();
+    QVERIFY(up > defined);
+    Press(widget, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(pixels() > up);
+    if (list)
+        QVERIFY(rowHeight() > 25);
+    for (int i = 0; i < 20; ++i)
+        Press(widget, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(pixels(), 48);
+    if (list) {
+        QVERIFY2(rowHeight() >= 48 + 8, qPrintable(QString::number(rowHeight())));
+    }
+    Press(widget, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(pixels(), defined);
+    QCOMPARE(widget->font(), before);
+    if (list)
+        QCOMPARE(rowHeight(), 25);
+    Press(widget, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(pixels() < defined);
+    for (int i = 0; i < 20; ++i)
+        Press(widget, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(pixels(), 10);
+    Press(widget, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(pixels(), defined);
+}
+
+void FindTest::ctrlWheelStepsTheSize()
+{
+    TMemo *pane = Form1->Memo2;
+    const int scroll = pane->verticalScrollBar()->value();
+    const auto wheel = [pane](int delta) {
+        const QPoint at = pane->viewport()->rect().center();
+        QWheelEvent event(at, pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane->viewport(), &event);
+    };
+    wheel(120);
+    QCOMPARE(pane->font().pixelSize(), 18);
+    wheel(60);
+    QCOMPARE(pane->font().pixelSize(), 18);
+    wheel(60);
+    QCOMPARE(pane->font().pixelSize(), 20);
+    wheel(-240);
+    QCOMPARE(pane->font().pixelSize(), 16);
+    QCOMPARE(pane->verticalScrollBar()->value(), scroll);
+    TListBox *list = Form1->ListBox1;
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &event);
+    QCOMPARE(list->font().pixelSize(), 18);
+}
+
+void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
+{
+    TMemo *pane = Form1->Memo2;
+    TListBox *list = Form1->ListBox1;
+    for (QWidget *w : {static_cast<QWidget *>(pane), static_cast<QWidget *>(list)})
+        for (int i = 0; i < 20; ++i)
+            ChangeTextSize(w, 1);
+    QCOMPARE(pane->font().pixelSize(), 48);
+    QList<int> headings;
+    for (int i = 0; i < m_verse.size(); ++i)
+        if (m_verse[i].startsWith(QLatin1String(">>>>>>")))
+            headings << i;
+    for (const int row : {0, 10, 19}) {
+        list->scrollToItem(list->item(row));
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(TopVisibleLine(pane), headings[row]);
+        QVERIFY(TopLineShowsFromItsStart(pane));
+        QCOMPARE(pane->textCursor().selectedText(), list->item(row)->text());
+        // At this size a heading takes more than one screen line.
+        QVERIFY(pane->document()->findBlockByNumber(headings[row]).layout()->lineCount() > 1);
+    }
+
+    // A find jump: the formula entry on top while the hit shows below it, else the hit's line.
+    const QString query = QStringLiteral("黄芪");
+    const QList<Expected> near = OccurrencesInLines(m_verse, query);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    find->GoTo(1);
+    QCOMPARE(near[1].entryLine, near[1].line - 1);
+    QCOMPARE(TopVisibleLine(pane), near[1].entryLine);
+    QVERIFY(TopLineShowsFromItsStart(pane));
+    // The longest entry of the text: its last verse line is many screens below its entry line.
+    const QString far = m_verse[1025 + 13].left(4);
+    find->Query->setText(far);
+    const QList<Expected> hits = OccurrencesInLines(m_verse, far);
+    int k = 0;
+    while (k < hits.size() && hits[k].line != 1025 + 13)
+        ++k;
+    QVERIFY(k < hits.size());
+    QVERIFY(hits[k].entryLine == 1025);
+    find->GoTo(k);
+    QCOMPARE(TopVisibleLine(pane), hits[k].line);
+    QVERIFY(TopLineShowsFromItsStart(pane));
+    QCOMPARE(pane->SelStart(), hits[k].position);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->CreateForm(Form1);
+    FindTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FindTest.moc"

@@ -1,0 +1,417 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "FindWindow.h"
+
+#include "HitDelegate.h"
+#include "HitListModel.h"
+#include "Platform.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QListView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+// Marks in the pane: the current hit, and the others as far as a screen above and below the
+// part shown, at most this many, so that a query with a hit in every line stays quick.
+constexpr int kMostMarks = 2000;
+
+QColor CurrentMarkColour()
+{
+    return QColor(0xf0, 0x8a, 0x3c);
+}
+
+QColor OtherMarkColour()
+{
+    return QColor(0xfb, 0xe8, 0x9e);
+}
+
+// A selection of the pane's text as the whole text counts it.
+QTextEdit::ExtraSelection Mark(const TMemo *pane, int start, int length, const QColor &colour)
+{
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(pane->document());
+    mark.cursor.setPosition(pane->DocumentPosition(start));
+    mark.cursor.setPosition(pane->DocumentPosition(start + length), QTextCursor::KeepAnchor);
+    mark.format.setBackground(colour);
+    mark.format.setForeground(pane->palette().color(QPalette::Active, QPalette::Text));
+    return mark;
+}
+
+} // namespace
+
+TFindWindow::TFindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo *()> paneShown)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_owner(owner), m_paneShown(std::move(paneShown)), m_hits(new HitListModel(this))
+{
+    setObjectName(QStringLiteral("FindWindow"));
+    setWindowTitle(QStringLiteral("查找"));
+    setAccessibleName(QStringLiteral("查找"));
+    setModal(false);
+    setFont(owner->font());
+
+    auto *queryCaption = new TLabel(this);
+    queryCaption->setObjectName(QStringLiteral("FindQueryCaption"));
+    queryCaption->setText(QStringLiteral("查找内容："));
+    Query = new TEdit(this);
+    Query->setObjectName(QStringLiteral("FindQuery"));
+    Query->setAccessibleName(QStringLiteral("查找内容"));
+    // A pasted query may be long; a line edit takes 32767 characters unless told otherwise.
+    Query->setMaxLength(std::numeric_limits<int>::max());
+    Query->setAccessibleDescription(QStringLiteral("输入要在原文中查找的文字"));
+    queryCaption->setBuddy(Query);
+    Previous = new TButton(this);
+    Previous->setObjectName(QStringLiteral("FindPrevious"));
+    Previous->setText(QStringLiteral("上一处"));
+    Previous->setAccessibleDescription(QStringLiteral("选中上一处（Shift+Enter）"));
+    Next = new TButton(this);
+    Next->setObjectName(QStringLiteral("FindNext"));
+    Next->setText(QStringLiteral("下一处"));
+    Next->setAccessibleDescription(QStringLiteral("选中下一处（Enter）"));
+    for (TButton *button : {Previous, Next})
+        button->setMinimumSize(75, 25);
+
+    Counter = new TLabel(this);
+    Counter->setObjectName(QStringLiteral("FindCounter"));
+    Counter->setAccessibleName(QStringLiteral("查找结果"));
+    // Room for the longest count, so that the window does not change its size while typing.
+    Counter->setMinimumWidth(Counter->fontMetrics().horizontalAdvance(QStringLiteral("第 0000000 处，共 0000000 处")));
+    Note = new TLabel(this);
+    Note->setObjectName(QStringLiteral("FindNote"));
+    Note->setAccessibleName(QStringLiteral("查找提示"));
+    Note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ListCaption = new TLabel(this);
+    ListCaption->setObjectName(QStringLiteral("FindListCaption"));
+    ListCaption->setText(QStringLiteral("全部列出"));
+    List = new QListView(this);
+    List->setObjectName(QStringLiteral("FindList"));
+    List->setAccessibleName(QStringLiteral("全部列出"));
+    List->setAccessibleDescription(QStringLiteral("每处一行：分类、方剂和所在的一行；单击或回车即选中该处"));
+    ListCaption->setBuddy(List);
+    List->setModel(m_hits);
+    List->setItemDelegate(new HitDelegate(List));
+    List->setUniformItemSizes(true);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont rows = owner->font();
+    rows.setFamilies({QStringLiteral("微软雅黑")});
+    rows.setPixelSize(15);
+    List->setFont(rows);
+    const int rowHeight = QFontMetrics(rows).height() + 4;
+    List->setMinimumSize(470, rowHeight * 10 + 2 * List->frameWidth());
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(queryCaption, 0, 0);
+    grid->addWidget(Query, 0, 1);
+    grid->addWidget(Previous, 0, 2);
+    grid->addWidget(Next, 0, 3);
+    grid->addWidget(Counter, 1, 0, 1, 2);
+    grid->addWidget(Note, 1, 2, 1, 2);
+    grid->addWidget(ListCaption, 2, 0, 1, 4);
+    grid->addWidget(List, 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Query, &QLineEdit::textChanged, this, [this] { Search(); });
+    connect(Previous, &TButton::Click, this, [this] { Step(true); });
+    connect(Next, &TButton::Click, this, [this] { Step(false); });
+    connect(List, &QListView::clicked, this, [this](const QModelIndex &index) { GoTo(index.row()); });
+    if (pages)
+        connect(pages->TabBar(), &QTabBar::currentChanged, this, [this] { SetPane(m_paneShown()); });
+}
+
+TFindWindow::~TFindWindow()
+{
+    if (m_pane) {
+        ShowSelectionWithoutFocus(false);
+        m_pane->setExtraSelections({});
+    }
+}
+
+void TFindWindow::SetPane(TMemo *pane)
+{
+    if (pane == m_pane)
+        return;
+    if (m_pane) {
+        ShowSelectionWithoutFocus(false);
+        m_pane->setExtraSelections({});
+    }
+    for (const QMetaObject::Connection &c : m_paneConnections)
+        disconnect(c);
+    m_paneConnections.clear();
+    m_pane = pane;
+    m_stale = true;
+    if (!m_pane)
+        return;
+    const auto selectionMoved = [this] {
+        if (isVisible() && !m_stale) {
+            ShowCurrent();
+            UpdateMarks();
+        }
+    };
+    const auto scrolled = [this] {
+        if (isVisible() && !m_stale)
+            UpdateMarks();
+    };
+    m_paneConnections
+        // Marked first: the caret moves during an edit, before the text reports its change.
+        << connect(m_pane->document(), &QTextDocument::contentsChange, this, [this] { m_stale = true; })
+        << connect(m_pane, &QPlainTextEdit::textChanged, this, [this] {
+               if (isVisible())
+                   Search();
+           })
+        << connect(m_pane, &QPlainTextEdit::selectionChanged, this, selectionMoved)
+        << connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved)
+        << connect(m_pane->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled)
+        << connect(m_pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, scrolled);
+    if (isVisible())
+        Search();
+}
+
+void TFindWindow::Open()
+{
+    SetPane(m_paneShown());
+    if (m_pane) {
+        const QString selected = m_pane->textCursor().selectedText();
+        if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) &&
+            !selected.contains(QChar::LineSeparator))
+            Query->setText(selected);
+    }
+    show();
+    raise();
+    activateWindow();
+    SearchIfStale();
+    ShowCurrent();
+    UpdateMarks();
+    Query->setFocus(Qt::ShortcutFocusReason);
+    Query->selectAll();
+}
+
+void TFindWindow::Search()
+{
+    if (!m_pane)
+        return;
+    m_hits->Search(m_stale ? m_pane->Text() : m_hits->WholeText(), Query->text());
+    m_stale = false;
+    Note->clear();
+    ShowCurrent();
+    UpdateMarks();
+}
+
+void TFindWindow::SearchIfStale()
+{
+    if (m_stale)
+        Search();
+}
+
+int TFindWindow::CurrentHit() const
+{
+    if (!m_pane || m_stale)
+        return -1;
+    return m_hits->HitExactly(m_pane->SelStart(), m_pane->SelLength());
+}
+
+void TFindWindow::ShowCurrent()
+{
+    const int count = m_hits->Count();
+    const int current = CurrentHit();
+    if (Query->text().isEmpty())
+        Counter->clear();
+    else if (count == 0)
+        Counter->setText(QStringLiteral("找不到"));
+    else if (current >= 0)
+        Counter->setText(QStringLiteral("第 %1 处，共 %2 处").arg(current + 1).arg(count));
+    else
+        Counter->setText(QStringLiteral("共 %1 处").arg(count));
+    if (current >= 0) {
+        const QModelIndex index = m_hits->index(current);
+        List->setCurrentIndex(index);
+        List->scrollTo(index);
+    } else {
+        List->clearSelection();
+    }
+}
+
+void TFindWindow::Step(bool backwards)
+{
+    if (!m_pane)
+        SetPane(m_paneShown());
+    if (!m_pane)
+        return;
+    SearchIfStale();
+    Note->clear();
+    const int count = m_hits->Count();
+    if (count == 0) {
+        ShowCurrent();
+        return;
+    }
+    const int current = CurrentHit();
+    int target = 0;
+    if (current >= 0) {
+        target = backwards ? current - 1 : current + 1;
+    } else {
+        const int first = m_hits->FirstAtOrAfter(m_pane->SelStart());
+        target = backwards ? first - 1 : first;
+    }
+    if (target >= count) {
+        target = 0;
+        Note->setText(QStringLiteral("已从开头继续"));
+    } else if (target < 0) {
+        target = count - 1;
+        Note->setText(QStringLiteral("已从结尾继续"));
+    }
+    GoTo(target);
+}
+
+void TFindWindow::GoTo(int row)
+{
+    SearchIfStale();
+    if (!m_pane || row < 0 || row >= m_hits->Count())
+        return;
+    const morvasti::Occurrence hit = m_hits->Hit(row);
+    PutLineOnTop(m_hits->EntryLineStartOf(row));
+    if (!IsVisibleInPane(hit.start) || !IsVisibleInPane(hit.start + hit.length))
+        PutLineOnTop(m_hits->LineStartOf(row));
+    m_pane->SetSelStart(hit.start);
+    m_pane->SetSelLength(hit.length);
+    ShowCurrent();
+    UpdateMarks();
+}
+
+void TFindWindow::PutLineOnTop(int wholeTextPosition)
+{
+    // As a category jump does it: from the end of the text, the caret scrolled into view
+    // becomes the first visible line.
+    SendMessageW(m_pane, WM_VSCROLL, SB_BOTTOM, 0);
+    m_pane->SetSelStart(wholeTextPosition);
+    m_pane->SetSelLength(0);
+}
+
+bool TFindWindow::IsVisibleInPane(int wholeTextPosition) const
+{
+    QTextCursor at(m_pane->document());
+    at.setPosition(m_pane->DocumentPosition(wholeTextPosition));
+    const QRect caret = m_pane->cursorRect(at);
+    return caret.top() >= 0 && caret.bottom() < m_pane->viewport()->height();
+}
+
+void TFindWindow::UpdateMarks()
+{
+    if (!m_pane)
+        return;
+    ShowSelectionWithoutFocus(isVisible());
+    QList<QTextEdit::ExtraSelection> marks;
+    const int count = m_hits->Count();
+    if (isVisible() && !m_stale && count > 0) {
+        const QWidget *view = m_pane->viewport();
+        const int top = m_pane->WholeTextPosition(m_pane->cursorForPosition(QPoint(0, 0)).position());
+        const int bottom = m_pane->WholeTextPosition(
+            m_pane->cursorForPosition(QPoint(view->width() - 1, view->height() - 1)).position());
+        const int screen = std::max(1, bottom - top);
+        const int current = CurrentHit();
+        if (current >= 0)
+            marks << Mark(m_pane, m_hits->Hit(current).start, m_hits->Hit(current).length,
+                          CurrentMarkColour());
+        for (int row = m_hits->FirstEndingAfter(std::max(0, top - screen));
+             row < count && m_hits->Hit(row).start <= bottom + screen && marks.size() < kMostMarks; ++row)
+            if (row != current)
+                marks << Mark(m_pane, m_hits->Hit(row).start, m_hits->Hit(row).length, OtherMarkColour());
+    }
+    m_pane->setExtraSelections(marks);
+}
+
+void TFindWindow::ShowSelectionWithoutFocus(bool show)
+{
+    if (show == m_paletteLent)
+        return;
+    if (show) {
+        m_panePalette = m_pane->palette();
+        QPalette lent = m_panePalette;
+        lent.setColor(QPalette::Inactive, QPalette::Highlight, CurrentMarkColour());
+        lent.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                      m_panePalette.color(QPalette::Active, QPalette::Text));
+        m_pane->setPalette(lent);
+    } else {
+        m_pane->setPalette(m_panePalette);
+    }
+    m_paletteLent = show;
+}
+
+void TFindWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (List->hasFocus()) {
+            if (List->currentIndex().isValid())
+                GoTo(List->currentIndex().row());
+        } else {
+            Step(shift);
+        }
+        return;
+    case Qt::Key_F3:
+        Step(shift);
+        return;
+    case Qt::Key_F:
+        if (event->modifiers() & Qt::ControlModifier) {
+            Query->setFocus(Qt::ShortcutFocusReason);
+            Query->selectAll();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFindWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        PlaceBesideOwner();
+    }
+}
+
+void TFindWindow::PlaceBesideOwner()
+{
+    // To the right of the main window where the screen has room, else as far right as the
+    // screen allows, over the main window's right edge; centred on it from top to bottom.
+    const QRect owner = m_owner->window()->frameGeometry();
+    const QSize size = frameGeometry().size();
+    const QScreen *screen = m_owner->screen();
+    const QRect area = screen ? screen->availableGeometry() : owner;
+    int x = owner.right() + 1 + 8;
+    if (x + size.width() > area.left() + area.width())
+        x = area.left() + area.width() - size.width();
+    x = std::max(x, area.left());
+    int y = owner.top() + (owner.height() - size.height()) / 2;
+    y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
+    move(x, y);
+}
+
+void TFindWindow::done(int result)
+{
+    QDialog::done(result);
+    UpdateMarks();
+    if (m_pane) {
+        m_owner->window()->activateWindow();
+        m_pane->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QPalette>
+
+#include <functional>
+
+class QListView;
+class HitListModel;
+
+namespace platform {
+class TButton;
+class TEdit;
+class TLabel;
+class TMemo;
+class TPageControl;
+} // namespace platform
+
+// The find window "查找": a modeless window owned by the main window that finds every
+// occurrence of a query in the pane of the page shown (core's FindOccurrences), counts them,
+// lists them (category, formula, the line) and goes to them: the hit is selected in the pane and
+// its formula entry line becomes the pane's first visible line where the text below allows it.
+// While the window is open the hits are marked in the pane, the current one stronger, so that
+// they show although the pane has no focus. The hits follow the query and the pane's text;
+// the hit that is current is the one that the pane's selection covers.
+//
+// The main window creates it at the first Ctrl+F; nothing of it exists before.
+class TFindWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // paneShown answers which pane the page shown holds; pages tells when the page changes.
+    TFindWindow(QWidget *owner, platform::TPageControl *pages,
+                std::function<platform::TMemo *()> paneShown);
+    ~TFindWindow() override;
+
+    // Ctrl+F: the window opens (or comes to the front) with the query selected, prefilled with
+    // the pane's selection where that is a part of one line.
+    void Open();
+    // Next (or previous) hit from the pane's selection, going on from the other end past the
+    // last (or first) one.
+    void Step(bool backwards);
+    void GoTo(int row);
+
+    platform::TMemo *Pane() const { return m_pane; }
+    const HitListModel *Hits() const { return m_hits; }
+    // The hit that the pane's selection covers, or -1.
+    int CurrentHit() const;
+
+    platform::TEdit *Query = nullptr;
+    platform::TButton *Previous = nullptr;
+    platform::TButton *Next = nullptr;
+    platform::TLabel *Counter = nullptr;
+    platform::TLabel *Note = nullptr;
+    platform::TLabel *ListCaption = nullptr;
+    QListView *List = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void SetPane(platform::TMemo *pane);
+    void Search();
+    void SearchIfStale();
+    void ShowCurrent();
+    void UpdateMarks();
+    // The pane hides its selection while it lacks focus; while the window is open it shows it
+    // in the current hit's colour.
+    void ShowSelectionWithoutFocus(bool show);
+    void PlaceBesideOwner();
+    // Scrolls the pane so that the line starting at wholeTextPosition is its first visible line
+    // (as far as the text below allows).
+    void PutLineOnTop(int wholeTextPosition);
+    bool IsVisibleInPane(int wholeTextPosition) const;
+
+    QWidget *m_owner;
+    std::function<platform::TMemo *()> m_paneShown;
+    platform::TMemo *m_pane = nullptr;
+    HitListModel *m_hits;
+    QList<QMetaObject::Connection> m_paneConnections;
+    // The pane's text has changed since the last search.
+    bool m_stale = true;
+    bool m_placed = false;
+    QPalette m_panePalette;
+    bool m_paletteLent = false;
+};
