@@ -50,7 +50,9 @@ signals:
 
 protected:
     // Applies the definition's fonts, tags and alignment and fixes the window's size; the
-    // derived form calls it at the end of its constructor.
+    // derived form calls it in its constructor as soon as the definition has created the
+    // controls, before it fills them: a text set earlier would be laid out in the default font
+    // first (with its fallback faces loaded for nothing) and again in the definition's.
     void FinishDefinition();
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

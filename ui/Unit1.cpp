@@ -15,6 +15,7 @@ QString ExeFileName;
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     setupUi(this);
+    FinishDefinition();
     Memo1->SetLines(LinesOfUtf8(morvasti::IntroductionText()));
     Memo2->SetLines(LinesOfUtf8(morvasti::VerseText()));
     QStringList categories;
@@ -24,7 +25,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     StatusBar1->AddPanel(StatusBar1->property("PanelWidth").toInt(),
                          ToQString(morvasti::StatusBarText()));
     SkinData1->Load();
-    FinishDefinition();
 
     Bind(Button1, &TButton::Click, &TForm1::Button1Click);
     Bind(Button2, &TButton::Click, &TForm1::Button2Click);
