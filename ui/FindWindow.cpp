@@ -81,12 +81,13 @@ TFindWindow::TFindWindow(QWidget *owner, TPageControl *pages, std::function<TMem
 
     Counter = new TLabel(this);
     Counter->setObjectName(QStringLiteral("FindCounter"));
-    Counter->setAccessibleName(QStringLiteral("查找结果"));
+    // Read out by its text; the description says what the text is.
+    Counter->setAccessibleDescription(QStringLiteral("查找结果：当前一处和总共几处"));
     // Room for the longest count, so that the window does not change its size while typing.
     Counter->setMinimumWidth(Counter->fontMetrics().horizontalAdvance(QStringLiteral("第 0000000 处，共 0000000 处")));
     Note = new TLabel(this);
     Note->setObjectName(QStringLiteral("FindNote"));
-    Note->setAccessibleName(QStringLiteral("查找提示"));
+    Note->setAccessibleDescription(QStringLiteral("查找提示"));
     Note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     ListCaption = new TLabel(this);
@@ -391,16 +392,20 @@ void TFindWindow::showEvent(QShowEvent *event)
 
 void TFindWindow::PlaceBesideOwner()
 {
-    // To the right of the main window where the screen has room, else as far right as the
-    // screen allows, over the main window's right edge; centred on it from top to bottom.
+    // Beside the main window, to the right or else to the left, where the screen has room;
+    // where it has none, at the screen's left edge, over the category list rather than over
+    // the text. Centred on the main window from top to bottom.
     const QRect owner = m_owner->window()->frameGeometry();
     const QSize size = frameGeometry().size();
     const QScreen *screen = m_owner->screen();
     const QRect area = screen ? screen->availableGeometry() : owner;
-    int x = owner.right() + 1 + 8;
-    if (x + size.width() > area.left() + area.width())
-        x = area.left() + area.width() - size.width();
-    x = std::max(x, area.left());
+    const int gap = 8;
+    int x = owner.right() + 1 + gap;
+    if (x + size.width() > area.left() + area.width()) {
+        x = owner.left() - gap - size.width();
+        if (x < area.left())
+            x = area.left();
+    }
     int y = owner.top() + (owner.height() - size.height()) / 2;
     y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
     move(x, y);

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Memo.h"
+
 #include <QDialog>
 #include <QPalette>
+#include <QPointer>
 
 #include <functional>
 
@@ -14,7 +17,6 @@ namespace platform {
 class TButton;
 class TEdit;
 class TLabel;
-class TMemo;
 class TPageControl;
 } // namespace platform
 
@@ -79,7 +81,8 @@ private:
 
     QWidget *m_owner;
     std::function<platform::TMemo *()> m_paneShown;
-    platform::TMemo *m_pane = nullptr;
+    // The pane may go before the window does, when the main window is destroyed.
+    QPointer<platform::TMemo> m_pane;
     HitListModel *m_hits;
     QList<QMetaObject::Connection> m_paneConnections;
     // The pane's text has changed since the last search.

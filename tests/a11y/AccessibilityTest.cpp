@@ -4,6 +4,9 @@
 // as an assistive technology walks it.
 #include "WindowFixture.h"
 
+#include "FindWindow.h"
+#include "HitListModel.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -115,6 +118,7 @@ private slots:
     void linksOpenThroughTheirAction_data();
     void linksOpenThroughTheirAction();
     void tabOrderIsUnchanged();
+    void findWindowIsNamed();
 
 private:
     UrlCatcher *m_urls = nullptr;
@@ -271,6 +275,52 @@ void AccessibilityTest::tabOrderIsUnchanged()
     for (TLabel *label : {Form1->Label1, Form1->Label2, Form1->Label3})
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
+// The find window: every control named in Chinese with its role, the counter read out by its
+// text, and one list item per hit named by its row.
+void AccessibilityTest::findWindowIsNamed()
+{
+    Form1->OpenFind();
+    TFindWindow *find = Form1->FindWindow();
+    QVERIFY(find);
+    find->Query->setText(QStringLiteral("黄芪"));
+    find->Step(false);
+    const QStringList unnamed = Unnamed(Of(find));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+
+    const int hits = find->Hits()->Count();
+    QVERIFY(hits > 0);
+    const struct
+    {
+        QWidget *widget;
+        QAccessible::Role role;
+        QString name;
+    } controls[] = {
+        {find, QAccessible::Dialog, QStringLiteral("查找")},
+        {find->Query, QAccessible::EditableText, QStringLiteral("查找内容")},
+        {find->Previous, QAccessible::PushButton, QStringLiteral("上一处")},
+        {find->Next, QAccessible::PushButton, QStringLiteral("下一处")},
+        {find->Counter, QAccessible::StaticText, QStringLiteral("第 1 处，共 %1 处").arg(hits)},
+        {find->List, QAccessible::List, QStringLiteral("全部列出")},
+    };
+    for (const auto &c : controls) {
+        QAccessibleInterface *iface = Of(c.widget);
+        QVERIFY2(iface, qPrintable(c.widget->objectName()));
+        QCOMPARE(iface->role(), c.role);
+        QCOMPARE(iface->text(QAccessible::Name), c.name);
+    }
+    QAccessibleInterface *list = Of(find->List);
+    QCOMPARE(list->childCount(), hits);
+    for (int i = 0; i < hits; ++i) {
+        QAccessibleInterface *item = list->child(i);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), find->Hits()->RowAt(i).text);
+        QVERIFY(item->text(QAccessible::Name).contains(QStringLiteral("黄芪")));
+        QCOMPARE(bool(item->state().selected), i == 0);
+    }
+    find->close();
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);

@@ -7,9 +7,12 @@
 #include "Unit1.h"
 
 #include "CaptionBar.h"
+#include "FindWindow.h"
+#include "SkinFrame.h"
 #include "TextFit.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
@@ -52,6 +55,36 @@ QMap<QString, QRect> Layout()
         const QRect r = Form1->ListBox1->visualItemRect(Form1->ListBox1->item(i));
         if (rows->rect().intersects(r))
             out.insert(QStringLiteral("row %1").arg(i), place(rows, r));
+    }
+    return out;
+}
+
+// The find window, open with the hits of 黄芪, as rectangles in its own logical coordinates:
+// its controls by name and the list rows that show.
+TFindWindow *OpenFindWindow()
+{
+    Form1->OpenFind();
+    TFindWindow *find = Form1->FindWindow();
+    find->Query->setText(QStringLiteral("黄芪"));
+    find->Step(false);
+    return find;
+}
+
+QMap<QString, QRect> FindLayout(TFindWindow *find)
+{
+    QMap<QString, QRect> out;
+    out.insert(QStringLiteral("window"), QRect(QPoint(), find->size()));
+    for (QWidget *w : find->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(find) || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        out.insert(w->objectName(), QRect(w->mapTo(find, QPoint()), w->size()));
+    }
+    QWidget *rows = find->List->viewport();
+    for (int i = 0; i < find->List->model()->rowCount(); ++i) {
+        const QRect r = find->List->visualRect(find->List->model()->index(i, 0));
+        if (rows->rect().intersects(r))
+            out.insert(QStringLiteral("row %1").arg(i), QRect(rows->mapTo(find, r.topLeft()), r.size()));
     }
     return out;
 }
@@ -199,11 +232,13 @@ private slots:
     void captionsFit();
     void carriedLinesShowAsTheirLines();
     void picturesComeFromTheirTwoTimesFiles();
+    void findWindowScales();
 
 private:
     qreal m_scale = 1;
     QMap<QString, QRect> m_reference;
     QMap<QString, QStringList> m_referenceEdges;
+    QMap<QString, QRect> m_findReference;
     QImage m_grab;
 };
 
@@ -222,6 +257,8 @@ void ScalingTest::initTestCase()
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() == 2)
             m_reference.insert(fields[0], ParseRect(fields[1]));
+        else if (fields.size() == 3 && fields[0] == QLatin1String("find"))
+            m_findReference.insert(fields[1], ParseRect(fields[2]));
         else if (fields.size() == 3 && fields[0] == QLatin1String("edges"))
             m_referenceEdges.insert(fields[1], fields[2].split(QLatin1Char(' ')));
     }
@@ -414,6 +451,54 @@ void ScalingTest::picturesComeFromTheirTwoTimesFiles()
                                                    .arg(iconLarge).arg(iconSmall)));
 }
 
+// The find window keeps the promise of the main window: its controls and rows at the
+// reference times the scale, and every caption, the counter and the rows shown whole.
+void ScalingTest::findWindowScales()
+{
+    QVERIFY(m_findReference.size() > 8);
+    TFindWindow *find = OpenFindWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(find));
+    const QMap<QString, QRect> here = FindLayout(find);
+    QStringList wrong;
+    for (auto it = m_findReference.cbegin(); it != m_findReference.cend(); ++it) {
+        const QRect r = here.value(it.key());
+        if (!here.contains(it.key())) {
+            wrong << it.key() + QLatin1String(": missing");
+            continue;
+        }
+        const QRectF expected(QPointF(it->topLeft()) * m_scale, QSizeF(it->size()) * m_scale);
+        const QRectF actual(QPointF(r.topLeft()) * m_scale, QSizeF(r.size()) * m_scale);
+        if (std::abs(actual.left() - expected.left()) > 1 || std::abs(actual.top() - expected.top()) > 1 ||
+            std::abs(actual.right() - expected.right()) > 1 ||
+            std::abs(actual.bottom() - expected.bottom()) > 1)
+            wrong << QStringLiteral("%1: at %2, expected %3 times %4")
+                         .arg(it.key(), Describe(r), Describe(*it)).arg(m_scale);
+    }
+    for (const QString &key : here.keys())
+        if (!m_findReference.contains(key))
+            wrong << key + QLatin1String(": not in the reference layout");
+
+    const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
+        const int needed = InkWidth(text, font, m_scale);
+        if (needed > qFloor(room * m_scale))
+            wrong << QStringLiteral("%1: text needs %2 px, room %3 px").arg(what).arg(needed).arg(qFloor(room * m_scale));
+    };
+    for (QPushButton *b : {static_cast<QPushButton *>(find->Previous), static_cast<QPushButton *>(find->Next)})
+        fits(b->objectName(), b->text(), b->font(), b->width() - 8);
+    for (QLabel *l : find->findChildren<QLabel *>())
+        if (!l->text().isEmpty() && l->isVisible())
+            fits(l->objectName(), l->text(), l->font(), l->contentsRect().width());
+    const int rowRoom = find->List->viewport()->width() - 8;
+    for (int i = 0; i < find->List->model()->rowCount(); ++i)
+        fits(QStringLiteral("row %1").arg(i), find->List->model()->index(i, 0).data().toString(),
+             find->List->font(), rowRoom);
+    if (auto *caption = CaptionBarOf(find))
+        if (QFontMetricsF(caption->TitleFont()).horizontalAdvance(find->windowTitle()) > caption->TitleRect().width())
+            wrong << QStringLiteral("the caption is cut short");
+    find->close();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
@@ -437,6 +522,12 @@ int main(int argc, char *argv[])
                 found << QString::number(Sharpest(grab, probe.near, probe).first);
             out << "edges\t" << control << '\t' << found.join(QLatin1Char(' ')) << '\n';
         }
+        TFindWindow *find = OpenFindWindow();
+        if (!QTest::qWaitForWindowExposed(find))
+            return 1;
+        const QMap<QString, QRect> findLayout = FindLayout(find);
+        for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
+            out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
         return 0;
     }
     ScalingTest test;
