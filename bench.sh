@@ -10,6 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
+targets="$targets bench_find_keystroke"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -26,6 +27,8 @@ echo "Find..." >&2
 build/bench/bench_find --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/find.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
+echo "Find window keystroke..." >&2
+QT_QPA_PLATFORM=offscreen build/bench/bench_find_keystroke --benchmark_format=csv >"$out/find-keystroke.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/process_timer "$runs" bare=build/bench/startup_bare \
     pane=build/bench/startup_text_pane floor=build/bench/startup_floor reader=build/bench/startup_reader $skinOff >"$out/startup-offscreen.txt"
@@ -93,6 +96,13 @@ for where in offscreen xvfb; do
 done
 row "Category jump, carried text (base: repaint)" "$(gb "$out/jump.csv" JumpCarried)" "$(gb "$out/jump.csv" RepaintCarried)" ms abs 16
 row "Category jump, 10 MB pasted (base: repaint)" "$(gb "$out/jump.csv" JumpLarge)" "$(gb "$out/jump.csv" RepaintLarge)" ms abs 50
+# One key typed into the find window's query (黄 to 黄芪; for a hit a line, the ideographic
+# space), to its list of hits and its counter repainted. Base: the same key typed into a plain
+# line edit with no find attached.
+k="$out/find-keystroke.csv"
+row "Find keystroke, carried text (base: edit)" "$(gb "$k" KeyFewCarried)" "$(gb "$k" PlainEdit)" ms abs 16
+row "Find keystroke, 10 MB pasted (base: edit)" "$(gb "$k" KeyFewLarge)" "$(gb "$k" PlainEdit)" ms abs 100
+row "Find keystroke, a hit a line, 10 MB" "$(gb "$k" KeyManyLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 echo
 echo "The reference rows are no goal: a bare window with only a pane of the carried verse text, to"
 echo "show how much of the start-up any window that shows the text pays."
