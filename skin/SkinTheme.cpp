@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "SkinTheme.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImageReader>
 #include <QList>
 
 namespace skin {
@@ -113,13 +115,23 @@ bool ReadLine(SkinTheme &theme, const QByteArray &line, QList<QByteArray> &seen,
             const int scale = words[2] == "1" ? 1 : words[2] == "2" ? 2 : 0;
             const auto decoded = QByteArray::fromBase64Encoding(words[3],
                                                                 QByteArray::AbortOnBase64DecodingErrors);
-            QPixmap pixmap;
-            if (scale == 0 || !decoded || !pixmap.loadFromData(*decoded, "PNG") ||
-                pixmap.size() != QSize(f.width, f.height) * scale)
-                return Fail(error, QStringLiteral("bad picture %1").arg(name));
-            pixmap.setDevicePixelRatio(scale);
-            (theme.*f.member).*(scale == 1 ? &SkinTheme::Picture::normal : &SkinTheme::Picture::large) =
-                pixmap;
+            const QSize size = QSize(f.width, f.height) * scale;
+            SkinTheme::Picture &picture = theme.*f.member;
+            if (scale == 1) {
+                QPixmap pixmap;
+                if (!decoded || !pixmap.loadFromData(*decoded, "PNG") || pixmap.size() != size)
+                    return Fail(error, QStringLiteral("bad picture %1").arg(name));
+                picture.normal = pixmap;
+            } else {
+                // Only the PNG's header is read now: its format and its size.
+                QBuffer buffer;
+                if (decoded)
+                    buffer.setData(*decoded);
+                QImageReader reader(&buffer, "PNG");
+                if (scale == 0 || !decoded || !reader.canRead() || reader.size() != size)
+                    return Fail(error, QStringLiteral("bad picture %1").arg(name));
+                picture.largePng = *decoded;
+            }
             seen << "picture " + words[1] + ' ' + words[2];
             return true;
         }
@@ -168,6 +180,16 @@ std::optional<SkinTheme> SkinTheme::Read(const QByteArray &stream, QString *erro
         }
     }
     return theme;
+}
+
+const QPixmap &SkinTheme::Picture::Large() const
+{
+    if (!m_largeDecoded) {
+        m_largeDecoded = true;
+        if (m_large.loadFromData(largePng, "PNG"))
+            m_large.setDevicePixelRatio(2);
+    }
+    return m_large;
 }
 
 QPalette SkinTheme::Palette() const

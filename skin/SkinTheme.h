@@ -22,19 +22,27 @@ namespace skin {
 //   sha256 HEX                         (of every byte above this line)
 //
 // Read accepts a stream only when it is whole: right header and checksum, every colour, metric
-// and picture present and valid. Anything else is damaged data, and the caller keeps the
-// platform's look.
+// and picture present and valid (a 1x picture decoded at its size; a 2x picture a PNG whose
+// header gives its size, decoded when a screen first needs it). Anything else is damaged data,
+// and the caller keeps the platform's look.
 struct SkinTheme
 {
     struct Picture
     {
         QPixmap normal; // 1x
-        QPixmap large;  // 2x, device pixel ratio 2
-        // The picture for a device pixel ratio: the 2x one above 1.
+        // The 2x picture as the stream holds it, a PNG whose format and size Read has checked;
+        // it is decoded on first use, so that a window on an ordinary screen never decodes it.
+        QByteArray largePng;
+        // The picture for a device pixel ratio: the 2x one (device pixel ratio 2) above 1.
         const QPixmap &For(qreal devicePixelRatio) const
         {
-            return devicePixelRatio > 1.0 ? large : normal;
+            return devicePixelRatio > 1.0 ? Large() : normal;
         }
+        const QPixmap &Large() const;
+
+    private:
+        mutable QPixmap m_large;
+        mutable bool m_largeDecoded = false;
     };
 
     QColor paper, paperDeep, field, ink, inkSoft, line, frame, accent, accentText, hover, pressed,
