@@ -45,15 +45,27 @@ void ArrangeChildren(QWidget *parent)
         return;
     QRect client = ClientRectOf(parent);
     const QPoint origin = client.topLeft();
-    std::vector<QWidget *> children;
-    for (QObject *object : parent->children())
-        if (auto *widget = qobject_cast<QWidget *>(object); widget && !widget->isWindow())
-            children.push_back(widget);
+    // Each child with its alignment, read once: a property lookup by name is not cheap, and a
+    // window is arranged at every resize.
+    struct Child
+    {
+        QWidget *widget;
+        bool aligned; // has an Align property
+        QString align;
+    };
+    std::vector<Child> children;
+    for (QObject *object : parent->children()) {
+        if (auto *widget = qobject_cast<QWidget *>(object); widget && !widget->isWindow()) {
+            const QVariant align = widget->property("Align");
+            children.push_back({widget, align.isValid(), align.toString()});
+        }
+    }
 
     for (const char *kind : {"alTop", "alBottom", "alLeft", "alRight", "alClient"}) {
-        for (QWidget *child : children) {
-            if (child->property("Align").toString() != QLatin1String(kind))
+        for (const Child &c : children) {
+            if (c.align != QLatin1String(kind))
                 continue;
+            QWidget *child = c.widget;
             const QRect design = DesignRect(child);
             QRect placed;
             const QString k = QLatin1String(kind);
@@ -77,10 +89,9 @@ void ArrangeChildren(QWidget *parent)
             child->setGeometry(placed);
         }
     }
-    for (QWidget *child : children) {
-        if (!child->property("Align").isValid() ||
-            child->property("Align").toString() == QLatin1String("alNone"))
-            child->setGeometry(DesignRect(child).translated(origin));
+    for (const Child &c : children) {
+        if (!c.aligned || c.align == QLatin1String("alNone"))
+            c.widget->setGeometry(DesignRect(c.widget).translated(origin));
     }
 }
 
