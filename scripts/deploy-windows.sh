@@ -67,7 +67,7 @@ find "$dir" -type f \( -name '*.exe' -o -name '*.dll' \) -exec "$strip" --strip-
 
 # Reproducible zip: fixed time stamps, sorted names, paths relative to OUT_DIR.
 (cd "$out" && find "$base" -type f | LC_ALL=C sort >"$base.files" &&
-    cmake -E tar cf "$base.zip" --format=zip --mtime=2013-04-02T00:00:00Z --files-from="$base.files" &&
+    cmake -E tar cf "$base.zip" --format=zip "--mtime=2013-04-02 00:00:00 UTC" --files-from="$base.files" &&
     rm "$base.files")
 
 echo "Windows folder: $dir"

@@ -4,7 +4,8 @@
 #
 # The deployed Windows folder and its zip: exactly the program, the windows platform plugin,
 # the three Qt libraries and MinGW's three runtime libraries; every library that any of them
-# imports is either in the folder or one that Windows itself provides (here: Wine's system32);
+# imports is either in the folder or one that Windows itself provides (here: Wine's system32,
+# or an API set name that the loader resolves);
 # the program is a GUI program carrying its icon, manifest and version resource; the zip holds
 # the same files.
 #   bundle_check.sh FOLDER WINEPREFIX WINE_RUN
@@ -39,6 +40,8 @@ system32="$prefix/drive_c/windows/system32"
 for file in $expected; do
     for dll in $($objdump -p "$dir/$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r'); do
         [ -f "$dir/$dll" ] && continue
+        # API set names (api-ms-win-*, ext-ms-*) are resolved by the Windows loader itself.
+        case "$dll" in api-ms-win-*|API-MS-WIN-*|ext-ms-*|EXT-MS-*) continue ;; esac
         found=$(find "$system32" -maxdepth 1 -iname "$dll" | head -n 1)
         [ -n "$found" ] || fail "$file imports $dll, which is neither in the folder nor part of Windows"
     done

@@ -57,6 +57,8 @@ start_program
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [ "$name" = "$caption_text" ] || fail "caption is '$name'"
 info=$(xwininfo -id "$win")
+wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
+wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
 w=$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
 h=$(echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
 b=$(( (w - 566) / 2 )); caption=$(( h - 598 - 2 * b ))
@@ -76,10 +78,13 @@ list_x=$(( cx + 150 )); list_top=$(( cy + 72 + 15 )); list_bottom=$(( cy + 72 + 
 pane_left=$(( cx + 185 + 2 )); pane_right=$(( cx + 185 + 2 + 369 ))
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
+click() { # x y in window coordinates
+    xdotool mousemove $(( wx + $1 )) $(( wy + $2 )) click 1
+}
 
 # 2. A click on the first category, then on the tenth (祛风之剂).
 shot before
-xdotool mousemove $(( cx + 60 )) $(( cy + 127 )) click 1
+click $(( cx + 60 )) $(( cy + 127 ))
 sleep 1.5
 shot first
 set -- $(screen band "$work/before.png" "$work/first.png" "$list_x" "$list_top" "$list_bottom")
@@ -88,10 +93,12 @@ band_top=$1; pitch=$(( $2 - $1 + 1 )); selected=$3
 [ "$pitch" -ge 15 ] && [ "$pitch" -le 48 ] || fail "the selected row is $pitch pixels high"
 echo "category rows: first at $band_top, $pitch pixels each, selection $selected"
 
-xdotool mousemove $(( cx + 60 )) $(( band_top + 9 * pitch + pitch / 2 )) click 1
+click $(( cx + 60 )) $(( band_top + 9 * pitch + pitch / 2 ))
 sleep 1.5
 shot tenth
-set -- $(screen runs "$work/tenth.png" $(( list_x - 4 )) "$list_top" $(( list_x + 4 )) "$list_bottom" "$selected")
+# (From the first row down: the tab row above has the accent colour too.)
+rows_top=$(( band_top - 4 ))
+set -- $(screen runs "$work/tenth.png" $(( list_x - 4 )) "$rows_top" $(( list_x + 4 )) "$list_bottom" "$selected")
 [ $# -eq 4 ] || fail "no category is selected after the click on the tenth"
 [ "$1" -ge $(( band_top + 9 * pitch - 2 )) ] && [ "$1" -le $(( band_top + 9 * pitch + 2 )) ] ||
     fail "the selection is at $1, not on the tenth row ($(( band_top + 9 * pitch )))"
@@ -100,11 +107,14 @@ changed=$(screen differs "$work/first.png" "$work/tenth.png" "$pane_left" "$list
 [ "$changed" -gt 2000 ] || fail "the verse pane did not move ($changed pixels changed)"
 # The highlighted name: in the pane's first line, four characters wide, after the heading's
 # ">>>>>>十、".
-set -- $(screen runs "$work/tenth.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom" "$selected")
-[ $# -eq 4 ] || fail "nothing is highlighted in the verse pane"
+# The focused pane wears a frame of the same colour: the highlight is looked for inside it.
+set -- $(screen runs "$work/tenth.png" "$pane_left" "$rows_top" "$pane_right" "$list_bottom" "$selected")
+[ $# -eq 4 ] || fail "the verse pane has neither focus frame nor highlight"
+set -- $(screen runs "$work/tenth.png" $(( $3 + 3 )) $(( $1 + 3 )) $(( $4 - 2 )) $(( $2 - 2 )) "$selected")
+[ $# -eq 4 ] || { cp "$work/tenth.png" "$screenshot"; fail "nothing is highlighted in the verse pane"; }
 hl_top=$1 hl_bottom=$2 hl_left=$3 hl_right=$4
 echo "highlight in the verse pane: rows $hl_top-$hl_bottom, columns $hl_left-$hl_right"
-[ "$hl_top" -le $(( list_top + 2 * pitch )) ] || fail "the highlighted name is not in the first line"
+[ "$hl_top" -le $(( band_top + pitch )) ] || fail "the highlighted name is not in the first line"
 [ $(( hl_bottom - hl_top )) -le "$pitch" ] || fail "more than one line is highlighted"
 width=$(( hl_right - hl_left + 1 ))
 [ "$width" -ge 48 ] && [ "$width" -le 96 ] || fail "the highlight is $width pixels wide, not four characters"
@@ -112,7 +122,7 @@ width=$(( hl_right - hl_left + 1 ))
 cp "$work/tenth.png" "$screenshot"
 
 # 3. The update button (软件更新, at 391,548, 75 x 25) hands its address to the opener.
-xdotool mousemove $(( cx + 391 + 37 )) $(( cy + 548 + 12 )) click 1
+click $(( cx + 391 + 37 )) $(( cy + 548 + 12 ))
 for _ in $(seq 300); do [ -f "$work/opened" ] && break; sleep 0.1; done
 [ -f "$work/opened" ] || fail "the opener was not started"
 [ "$(cat "$work/argc")" = 1 ] || fail "the opener got $(cat "$work/argc") arguments"
