@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 HitDelegate::HitDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 QColor HitDelegate::MarkColour()
