@@ -30,7 +30,12 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemo::SetLines(const QStringList &lines)
 {
-    setPlainText(lines.join(QLatin1Char('\n')));
+    SetLinesText(lines.join(QLatin1Char('\n')));
+}
+
+void TMemo::SetLinesText(const QString &lines)
+{
+    setPlainText(lines);
 }
 
 QString TMemo::Text() const

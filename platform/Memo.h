@@ -18,6 +18,8 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
     void SetLines(const QStringList &lines);
+    // The same from one text in which LF separates the lines (see LinesTextOfUtf8).
+    void SetLinesText(const QString &lines);
     QString Text() const;
 
     int SelStart() const;

@@ -29,4 +29,14 @@ inline QStringList LinesOfUtf8(std::string_view text)
     return lines;
 }
 
+// The same lines as one text, each but the last followed by LF: LinesOfUtf8 joined by LF, made
+// in one conversion (a pane takes its lines so).
+inline QString LinesTextOfUtf8(std::string_view text)
+{
+    QString lines = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    return lines;
+}
+
 } // namespace platform

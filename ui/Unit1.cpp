@@ -16,8 +16,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     setupUi(this);
     FinishDefinition();
-    Memo1->SetLines(LinesOfUtf8(morvasti::IntroductionText()));
-    Memo2->SetLines(LinesOfUtf8(morvasti::VerseText()));
+    Memo1->SetLinesText(LinesTextOfUtf8(morvasti::IntroductionText()));
+    Memo2->SetLinesText(LinesTextOfUtf8(morvasti::VerseText()));
     QStringList categories;
     for (const auto &category : morvasti::kCategoryTable)
         categories << ToQString(category.name);
