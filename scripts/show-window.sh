@@ -18,11 +18,7 @@ cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 start_x11_session || exit 1
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR="$x11_dir/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR
-fi
+private_runtime_dir
 "$binary" &
 app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)

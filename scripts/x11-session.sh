@@ -59,6 +59,16 @@ start_x11_session() {
     return 1
 }
 
+# Qt wants a runtime folder of its own; without one from a login session, a private one inside
+# the session's folder (removed with it).
+private_runtime_dir() {
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        XDG_RUNTIME_DIR="$x11_dir/runtime"
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+        export XDG_RUNTIME_DIR
+    fi
+}
+
 stop_x11() {
     if [ -n "$x11_pids" ]; then
         # shellcheck disable=SC2086

@@ -16,43 +16,6 @@ mode=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
 
-# The outermost window (the window manager's frame, if it draws one) of a client window, and
-# its geometry as "x y width height".
-frame_of() {
-    f=$1
-    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    while :; do
-        parent=$(xwininfo -children -id "$f" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-        [ "$parent" = "$root" ] && break
-        f=$parent
-    done
-    echo "$f"
-}
-geometry_of() {
-    info=$(xwininfo -id "$1")
-    echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p'
-}
-# Waits (up to 20 s) for a second visible window of the process and prints its id.
-wait_box() {
-    for _ in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-            [ "$id" != "$win" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
-box_gone() {
-    for _ in $(seq 100); do
-        [ -z "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -v "^$win\$")" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 case $mode in
 box) start_x11 1280x900 ;;
 small) start_x11 800x600 ;;
@@ -92,7 +55,7 @@ sleep 0.3
 
 for key in Return Escape; do
     click_row
-    box=$(wait_box) || fail "no box after choosing a category whose heading is gone (before $key)"
+    box=$(wait_other_window) || fail "no box after choosing a category whose heading is gone (before $key)"
     wait_managed "$box" || fail "the window manager does not manage the box"
     sleep 0.5
     owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
@@ -110,7 +73,7 @@ for key in Return Escape; do
     # As a user presses it: to the window that has the focus, which must be the box.
     [ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the focus"
     xdotool key "$key"
-    box_gone || fail "$key did not close the box"
+    other_window_gone || fail "$key did not close the box"
     kill -0 "$app" 2>/dev/null || fail "the program ended with the box"
 done
 echo "message box end to end: ok (window at $wx,$wy ${ww}x$wh, box at $bx,$by ${bw}x$bh)"

@@ -17,31 +17,6 @@ screen=${3:-1280x800}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
 
-geometry_of() {
-    info=$(xwininfo -id "$1")
-    echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p' | tr '\n' ' '
-    echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p'
-}
-other_window() { # a visible window of the program other than the main one
-    xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -v "^$win\$" | head -n 1
-}
-wait_find() {
-    for _ in $(seq 200); do
-        id=$(other_window)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-find_gone() {
-    for _ in $(seq 100); do
-        [ -z "$(other_window)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 wait_focus() { # until the window has the keyboard focus
     for _ in $(seq 50); do
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
@@ -51,11 +26,7 @@ wait_focus() { # until the window has the keyboard focus
 }
 
 start_x11 "$screen"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR="$x11_dir/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR
-fi
+private_runtime_dir
 "$binary" &
 app=$!
 trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
@@ -67,7 +38,7 @@ wait_focus "$win" || fail "the main window does not get the focus"
 
 # 1. Ctrl+F: the find window, owned by the main window, with the focus.
 xdotool key ctrl+f
-find=$(wait_find) || fail "Ctrl+F opened no window"
+find=$(wait_other_window) || fail "Ctrl+F opened no window"
 wait_managed "$find" || fail "the window manager does not manage the find window"
 owner=$(xprop -id "$find" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
 [ "$((owner))" = "$((win))" ] || fail "the find window is transient for '$owner', not the window $win"
@@ -99,7 +70,7 @@ fi
 # 3. Esc: the find window goes, the main window has the focus, and its pane's selection is the
 # query.
 xdotool key Escape
-find_gone || fail "Esc did not close the find window"
+other_window_gone || fail "Esc did not close the find window"
 wait_focus "$win" || fail "after Esc the main window does not have the focus"
 xdotool key ctrl+c
 sleep 0.4

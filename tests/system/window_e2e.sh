@@ -13,16 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 trap 'stop_x11; rm -rf "$work"' EXIT
-# A stand-in for the desktop's opener records its arguments, one per line.
-mkdir "$work/bin"
-cat > "$work/bin/xdg-open" <<STUB
-#!/bin/sh
-for a in "\$@"; do printf '%s\n' "\$a"; done > "$work/opened.tmp"
-echo "\$#" > "$work/argc"
-mv "$work/opened.tmp" "$work/opened"
-STUB
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
+opener_stub "$work"
 unset XDG_CURRENT_DESKTOP KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
 
 start_x11
@@ -43,18 +34,8 @@ w=${min%x*}; h=${min#*x}
 [ "$w" -ge 566 ] && [ "$h" -ge 598 ] || fail "window smaller than its client area: $min"
 
 # The outermost frame (the window manager's, if it draws one) is centred on the screen.
-frame=$win
-while :; do
-    parent=$(xwininfo -children -id "$frame" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    [ "$parent" = "$root" ] && break
-    frame=$parent
-done
-info=$(xwininfo -id "$frame")
-fx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
-fy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
-fw=$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
-fh=$(echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
+set -- $(geometry_of "$(frame_of "$win")")
+fx=$1 fy=$2 fw=$3 fh=$4
 dx=$(( (1280 - fw) / 2 - fx )); dy=$(( (800 - fh) / 2 - fy ))
 [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "frame at $fx,$fy size ${fw}x$fh is not centred"
 

@@ -41,6 +41,62 @@ wait_managed() {
     return 1
 }
 
+# The geometry of a window as "x y width height", in root coordinates.
+geometry_of() {
+    info=$(xwininfo -id "$1")
+    echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p' | tr '\n' ' '
+    echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p'
+}
+
+# The outermost window of a client window: the window manager's frame, if it draws one.
+frame_of() {
+    f=$1
+    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while :; do
+        parent=$(xwininfo -children -id "$f" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ "$parent" = "$root" ] && break
+        f=$parent
+    done
+    echo "$f"
+}
+
+# A visible window of the program $app other than its main window $win; waiting (up to 20 s)
+# for one, and (up to 10 s) until there is none.
+other_window() {
+    xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -v "^$win\$" | head -n 1
+}
+wait_other_window() {
+    for _ in $(seq 200); do
+        id=$(other_window)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+other_window_gone() {
+    for _ in $(seq 100); do
+        [ -z "$(other_window)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A stand-in for the desktop's opener, first on PATH: it writes its arguments, one per line, to
+# DIR/opened and their number to DIR/argc.
+opener_stub() {
+    mkdir -p "$1/bin"
+    cat > "$1/bin/xdg-open" <<STUB
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a"; done > "$1/opened.tmp"
+echo "\$#" > "$1/argc"
+mv "$1/opened.tmp" "$1/opened"
+STUB
+    chmod +x "$1/bin/xdg-open"
+    export PATH="$1/bin:$PATH"
+}
+
 fail() {
     echo "FAIL: $*"
     # What the session looked like, for the report.

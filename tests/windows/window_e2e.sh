@@ -18,15 +18,7 @@ command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 ||
 
 work=$(mktemp -d)
 trap '"$wine_run" --kill; stop_x11; rm -rf "$work"' EXIT
-mkdir "$work/bin"
-cat > "$work/bin/xdg-open" <<STUB
-#!/bin/sh
-for a in "\$@"; do printf '%s\n' "\$a"; done > "$work/opened.tmp"
-echo "\$#" > "$work/argc"
-mv "$work/opened.tmp" "$work/opened"
-STUB
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
+opener_stub "$work"
 # The deployed folder must run by itself: nothing from the build on Wine's PATH.
 export MORVASTI_WINEPATH=
 
