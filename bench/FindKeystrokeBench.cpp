@@ -7,6 +7,7 @@
 // space between the halves of a verse line). The baseline is the same keystroke into a plain
 // line edit with no find attached, in a window of its own, until it is repainted.
 #include "TextFixtures.h"
+#include "WindowBenchMain.h"
 #include "FindWindow.h"
 #include "HitListModel.h"
 #include "Unit1.h"
@@ -162,17 +163,5 @@ BENCHMARK(KeyManyLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        return 2;
-    Form1->activateWindow();
-    (void)QTest::qWaitForWindowActive(Form1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOnTheWindow(argc, argv);
 }

@@ -4,6 +4,7 @@
 // the carried text and with 10 MB pasted in front of it; the baseline is a plain repaint of the
 // same pane with no jump.
 #include "TextFixtures.h"
+#include "WindowBenchMain.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -124,17 +125,5 @@ BENCHMARK(JumpLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
-        return 2;
-    Form1->activateWindow();
-    (void)QTest::qWaitForWindowActive(Form1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOnTheWindow(argc, argv);
 }

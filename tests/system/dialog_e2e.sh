@@ -22,12 +22,7 @@ small) start_x11 800x600 ;;
 *) echo "unknown mode $mode"; exit 2 ;;
 esac
 
-"$binary" &
-app=$!
-trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
-win=$(wait_window "$app") || fail "no window appeared"
-wait_managed "$win" || fail "the window manager does not manage the window"
-sleep 0.5
+start_program "$binary"
 set -- $(geometry_of "$(frame_of "$win")")
 wx=$1 wy=$2 ww=$3 wh=$4
 

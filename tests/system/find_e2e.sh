@@ -27,12 +27,7 @@ wait_focus() { # until the window has the keyboard focus
 
 start_x11 "$screen"
 private_runtime_dir
-"$binary" &
-app=$!
-trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
-win=$(wait_window "$app") || fail "no window appeared"
-wait_managed "$win" || fail "the window manager does not manage the window"
-sleep 0.5
+start_program "$binary"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 wait_focus "$win" || fail "the main window does not get the focus"
 

@@ -41,6 +41,17 @@ wait_managed() {
     return 1
 }
 
+# Starts the program BINARY and waits until the window manager manages its window: sets app (the
+# process) and win (its main window), and ends the program when the script ends.
+start_program() {
+    "$1" &
+    app=$!
+    trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
+    win=$(wait_window "$app") || fail "no window appeared"
+    wait_managed "$win" || fail "the window manager does not manage the window"
+    sleep 0.5
+}
+
 # The geometry of a window as "x y width height", in root coordinates.
 geometry_of() {
     info=$(xwininfo -id "$1")
