@@ -25,20 +25,6 @@ using namespace platform;
 
 namespace {
 
-// Counts the paint events that reach one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // Runs the event loop until every counter has seen a paint since its count in before; false
 // after 10 s.
 bool WaitForRepaint(const QList<PaintCounter *> &counters, const QList<int> &before)

@@ -17,20 +17,6 @@ using namespace platform;
 
 namespace {
 
-// Counts the paint events that reach one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // Runs the event loop until the pane has been painted again; returns false after 10 s.
 bool WaitForRepaint(PaintCounter &counter, int before)
 {

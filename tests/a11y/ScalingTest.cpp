@@ -94,6 +94,32 @@ QString Describe(const QRect &r)
     return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Every control of the reference layout that is missing, or not at its reference rectangle
+// times the scale within a pixel, and every control that the reference does not have.
+QStringList LayoutDifferences(const QMap<QString, QRect> &reference,
+                              const QMap<QString, QRect> &here, qreal scale)
+{
+    QStringList wrong;
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it) {
+        if (!here.contains(it.key())) {
+            wrong << it.key() + QLatin1String(": missing");
+            continue;
+        }
+        const QRect r = here.value(it.key());
+        const QRectF expected(QPointF(it->topLeft()) * scale, QSizeF(it->size()) * scale);
+        const QRectF actual(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale);
+        if (std::abs(actual.left() - expected.left()) > 1 || std::abs(actual.top() - expected.top()) > 1 ||
+            std::abs(actual.right() - expected.right()) > 1 ||
+            std::abs(actual.bottom() - expected.bottom()) > 1)
+            wrong << QStringLiteral("%1: at %2, expected %3 times %4")
+                         .arg(it.key(), Describe(r), Describe(*it)).arg(scale);
+    }
+    for (const QString &key : here.keys())
+        if (!reference.contains(key))
+            wrong << key + QLatin1String(": not in the reference layout");
+    return wrong;
+}
+
 QRect ParseRect(const QString &text)
 {
     const QStringList n = text.split(QLatin1Char(' '));
@@ -283,27 +309,9 @@ void ScalingTest::windowIsScaled()
 
 void ScalingTest::controlsSitAtTheReferenceTimesTheScale()
 {
-    const QMap<QString, QRect> here = Layout();
-    QStringList wrong;
-    for (auto it = m_reference.cbegin(); it != m_reference.cend(); ++it) {
-        if (it.key() == QLatin1String("window"))
-            continue;
-        if (!here.contains(it.key())) {
-            wrong << it.key() + QLatin1String(": missing");
-            continue;
-        }
-        const QRectF expected(QPointF(it->topLeft()) * m_scale, QSizeF(it->size()) * m_scale);
-        const QRect r = here.value(it.key());
-        const QRectF actual(QPointF(r.topLeft()) * m_scale, QSizeF(r.size()) * m_scale);
-        if (std::abs(actual.left() - expected.left()) > 1 || std::abs(actual.top() - expected.top()) > 1 ||
-            std::abs(actual.right() - expected.right()) > 1 ||
-            std::abs(actual.bottom() - expected.bottom()) > 1)
-            wrong << QStringLiteral("%1: at %2, expected %3 times %4")
-                         .arg(it.key(), Describe(r), Describe(*it)).arg(m_scale);
-    }
-    for (const QString &key : here.keys())
-        if (!m_reference.contains(key))
-            wrong << key + QLatin1String(": not in the reference layout");
+    QMap<QString, QRect> reference = m_reference;
+    reference.remove(QStringLiteral("window"));
+    const QStringList wrong = LayoutDifferences(reference, Layout(), m_scale);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
@@ -458,25 +466,7 @@ void ScalingTest::findWindowScales()
     QVERIFY(m_findReference.size() > 8);
     TFindWindow *find = OpenFindWindow();
     QVERIFY(QTest::qWaitForWindowExposed(find));
-    const QMap<QString, QRect> here = FindLayout(find);
-    QStringList wrong;
-    for (auto it = m_findReference.cbegin(); it != m_findReference.cend(); ++it) {
-        const QRect r = here.value(it.key());
-        if (!here.contains(it.key())) {
-            wrong << it.key() + QLatin1String(": missing");
-            continue;
-        }
-        const QRectF expected(QPointF(it->topLeft()) * m_scale, QSizeF(it->size()) * m_scale);
-        const QRectF actual(QPointF(r.topLeft()) * m_scale, QSizeF(r.size()) * m_scale);
-        if (std::abs(actual.left() - expected.left()) > 1 || std::abs(actual.top() - expected.top()) > 1 ||
-            std::abs(actual.right() - expected.right()) > 1 ||
-            std::abs(actual.bottom() - expected.bottom()) > 1)
-            wrong << QStringLiteral("%1: at %2, expected %3 times %4")
-                         .arg(it.key(), Describe(r), Describe(*it)).arg(m_scale);
-    }
-    for (const QString &key : here.keys())
-        if (!m_findReference.contains(key))
-            wrong << key + QLatin1String(": not in the reference layout");
+    QStringList wrong = LayoutDifferences(m_findReference, FindLayout(find), m_scale);
 
     const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
         const int needed = InkWidth(text, font, m_scale);
