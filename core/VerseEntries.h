@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The verse text read as the work is built: categories, their sections (the main part, the
+// later additions after "增辑", an appendix after "附："), the numbered formula entries and
+// their verse lines, each split into its two halves. Find and recitation both read the text's
+// shape through the line reader declared here, so the two agree on what an entry is.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace morvasti {
+
+enum class LineKind : std::uint8_t {
+    Heading,    // ">>>>>>" numeral "、" name
+    Entry,      // ASCII digits, "．" or ".", a name of at least one code unit
+    Supplement, // "增辑" alone
+    Appendix,   // a line beginning with "附："
+    Verse,      // anything else that is not empty
+    Empty,
+};
+
+// What kind of line this is (the line without its CR LF).
+LineKind KindOfLine(std::u16string_view line);
+
+enum class SectionKind : std::uint8_t { Main, Supplement, Appendix };
+
+// One verse line of an entry: the halves are split at the first U+3000 (a line without one is
+// a single half, second empty). Positions count code units in the whole text.
+struct VerseLine
+{
+    std::int32_t line = 0;      // 0-based line number
+    std::int32_t lineStart = 0; // position of the line's first code unit
+    std::u16string_view first;
+    std::u16string_view second;
+    std::int32_t secondStart = 0; // position of second's first code unit (lineStart when empty)
+};
+
+struct VerseEntry
+{
+    std::int32_t category = 0; // index into VerseEntries::categories
+    SectionKind section = SectionKind::Main;
+    std::u16string_view sectionTitle; // "" in the main part, "增辑", or the appendix line
+    std::u16string_view number;       // the digits, e.g. "12"
+    std::u16string_view name;         // e.g. "四君子汤"
+    std::int32_t line = 0;            // the entry line
+    std::int32_t lineStart = 0;
+    std::vector<VerseLine> verse; // at least one
+};
+
+struct VerseCategory
+{
+    std::int32_t line = 0;
+    std::int32_t lineStart = 0;
+    std::u16string_view numeral; // e.g. "十一"
+    std::u16string_view name;    // e.g. "祛寒之剂"
+};
+
+// Every entry of the text in order, with the categories they stand in. The views point into
+// the whole text that was read: valid while that text lives unchanged.
+struct VerseEntries
+{
+    std::vector<VerseCategory> categories;
+    std::vector<VerseEntry> entries;
+};
+
+// Reads a pane's whole text (lines ended by CR LF, or LF) once. An entry is an entry line under
+// a heading followed by at least one verse line; an entry line with no verse line after it, or
+// lines before the first heading, give no entry. Never fails: an edited text gives the entries
+// that still parse.
+VerseEntries ReadVerseEntries(std::u16string_view wholeText);
+
+} // namespace morvasti
