@@ -7,7 +7,8 @@ The transcription has headings "一、补益之剂", entries "1.四君子汤" an
 halves joined by an ASCII space. The carried text (resources/texts/verse.txt)
 is that transcription in the reader's shape, with the corrections listed in
 the table of resources/texts/NOTES.md applied and the copying gap of 导气汤 /
-疝气汤 repaired.
+疝气汤 repaired. In a cell of that table "<br>" stands for a line break, so
+that a row can restore a verse line the transcription lost.
 
   compare-edition.py TRANSCRIPTION            compare and check every difference
   compare-edition.py TRANSCRIPTION --write    rebuild verse.txt from the two
@@ -70,7 +71,8 @@ def read_corrections(notes):
         if len(cells) != 5 or not cells[0].isdigit():
             continue
         numeral, entry = cells[1].split(" ", 1)
-        rows.append((int(cells[0]), numeral, entry, cells[2], cells[3]))
+        old, new = (c.replace("<br>", "\n") for c in cells[2:4])
+        rows.append((int(cells[0]), numeral, entry, old, new))
     return rows
 
 

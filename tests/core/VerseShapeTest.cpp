@@ -15,13 +15,13 @@ using namespace morvasti;
 namespace {
 
 // The figures of the carried edition.
-constexpr std::size_t kVerseLines = 1145;
+constexpr std::size_t kVerseLines = 1147;
 constexpr int kVerseEntries = 308;
-constexpr int kVerseVerseLines = 725;
-constexpr int kVerseEntriesWithTwoLines = 241;
+constexpr int kVerseVerseLines = 727;
+constexpr int kVerseEntriesWithTwoLines = 239;
 constexpr int kVerseSupplements = 16;
 constexpr int kVerseEmptyLines = 74;
-constexpr std::size_t kVerseWholeTextUnits = 15356;
+constexpr std::size_t kVerseWholeTextUnits = 15390;
 constexpr std::size_t kVerseSecondHeadingAt = 1130;
 
 enum class Kind
