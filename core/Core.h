@@ -7,7 +7,10 @@
 // the lookup from a category name to a span of a pane's whole text (Content.h); the
 // product identity, the link target table and the composition of the caption and the link
 // addresses (Identity.h); and the search for every occurrence of a query in a whole text with
-// the category and formula entry that each stands under (TextSearch.h). Nothing here keeps
+// the category and formula entry that each stands under (TextSearch.h), reading the text's
+// shape through the one line reader that also gives the whole text as entries, each with its
+// verse split into halves (VerseEntries.h); and the comparison of a typed recitation with a
+// verse, character by character (Recitation.h). Nothing here keeps
 // state or knows about windows: the window unit (ui/Unit1) hands in the pane's current text and
 // acts on the results, the tests and benchmarks call the same functions directly.
 #pragma once
@@ -15,4 +18,6 @@
 #include "CarriedTexts.h"
 #include "Content.h"
 #include "Identity.h"
+#include "Recitation.h"
 #include "TextSearch.h"
+#include "VerseEntries.h"

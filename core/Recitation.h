@@ -50,6 +50,16 @@ struct RecitationResult
 // Aligns typed with verse by the least number of edits (a character wrong, missing or extra
 // each costs one), so that one character left out does not mark the rest of the line wrong.
 // Characters are code points: a pair of surrogates is one character.
+// Time grows with the product of the two lengths (at most kRecitationLimit times the verse's);
+// memory stays small: a byte a cell of the edit matrix up to kRecitationMatrixCells cells, and
+// past that (a verse of thousands of characters against a long recitation) the verse is split
+// in halves, each aligned on its own where two rows of costs show the best split of the typed
+// text, which finds an alignment of the same least cost in about twice the time.
 RecitationResult CompareRecitation(std::u16string_view verse, std::u16string_view typed);
+
+inline constexpr std::size_t kRecitationMatrixCells = std::size_t{1} << 22;
+
+// The same with another bound on the cells of the matrix (tests reach the split with it).
+RecitationResult CompareRecitation(std::u16string_view verse, std::u16string_view typed, std::size_t matrixCells);
 
 } // namespace morvasti

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "TextSearch.h"
 
+#include "VerseEntries.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -18,7 +20,6 @@ namespace {
 
 constexpr char16_t kLf = u'\n';
 constexpr char16_t kCr = u'\r';
-constexpr std::u16string_view kHeadingMark = u">>>>>>";
 
 // The query as the text would hold it: every line end as CR LF, ASCII letters in lower case,
 // and beside each unit the bit that an upper-case letter of the text lacks (0x20 for a letter).
@@ -60,40 +61,6 @@ std::u16string_view LineAt(std::u16string_view text, std::size_t start)
     if (!line.empty() && line.back() == kCr)
         line.remove_suffix(1);
     return line;
-}
-
-bool ParseHeading(std::u16string_view line, CategoryPlace &place)
-{
-    if (!line.starts_with(kHeadingMark))
-        return false;
-    line.remove_prefix(kHeadingMark.size());
-    const auto comma = line.find(u'、');
-    if (comma == std::u16string_view::npos) {
-        place.numeral = {};
-        place.name = line;
-    } else {
-        place.numeral = line.substr(0, comma);
-        place.name = line.substr(comma + 1);
-    }
-    return true;
-}
-
-bool ParseEntry(std::u16string_view line, EntryPlace &place)
-{
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9')
-        ++digits;
-    if (digits == 0 || digits + 1 >= line.size() || (line[digits] != u'．' && line[digits] != u'.'))
-        return false;
-    place.number = line.substr(0, digits);
-    place.name = line.substr(digits + 1);
-    return true;
-}
-
-// A line after which the entries start again: the supplement marker, an appendix heading.
-bool EndsEntries(std::u16string_view line)
-{
-    return line == u"增辑" || line.starts_with(u"附：");
 }
 
 // Room for one more item at position at of a text of n units, in which no more than
@@ -208,7 +175,7 @@ std::size_t Finder::SkipQuiet(std::size_t i, std::size_t lastStart)
     const __m128i first = _mm_set1_epi16(static_cast<short>(pattern_.units[0]));
     const __m128i fold = _mm_set1_epi16(static_cast<short>(pattern_.fold[0]));
     const __m128i lf = _mm_set1_epi16(static_cast<short>(kLf));
-    const __m128i mark = _mm_set1_epi16(static_cast<short>(u'>'));
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(kHeadingMark[0]));
     const __m128i one = _mm_set1_epi16(1);
     const __m128i zero = _mm_setzero_si128();
     __m128i lineEnds = zero; // two 64-bit sums
@@ -247,9 +214,14 @@ std::size_t Finder::SkipQuiet(std::size_t i, std::size_t lastStart)
 
 void Finder::OnLineStart(std::size_t start)
 {
-    CategoryPlace place;
-    if (start >= text_.size() || text_[start] != u'>' || !ParseHeading(LineAt(text_, start), place))
+    if (start >= text_.size() || text_[start] != kHeadingMark[0])
         return;
+    const ShapeLine shape = ReadShapeLine(LineAt(text_, start));
+    if (shape.kind != LineKind::Heading)
+        return;
+    CategoryPlace place;
+    place.numeral = shape.first;
+    place.name = shape.second;
     place.line = line_;
     place.lineStart = static_cast<std::int32_t>(start);
     inCategory_ = true;
@@ -294,17 +266,21 @@ std::int32_t Finder::EntryOfHit()
     std::size_t lineEnd = std::u16string_view::npos; // the line's LF; not yet known for the hit's line
     for (std::int32_t line = line_;; --line) {
         const char16_t first = lineStart < text_.size() ? text_[lineStart] : u'\0';
-        if ((first >= u'0' && first <= u'9') || first == u'增' || first == u'附') {
+        if (MayBeginMarkedLine(first)) {
             auto text = lineEnd == std::u16string_view::npos ? LineAt(text_, lineStart)
                                                              : text_.substr(lineStart, lineEnd - lineStart);
             if (lineEnd != std::u16string_view::npos && !text.empty() && text.back() == kCr)
                 text.remove_suffix(1);
-            EntryPlace place;
-            if (ParseEntry(text, place)) {
+            const ShapeLine shape = ReadShapeLine(text);
+            if (shape.kind == LineKind::Entry) {
+                EntryPlace place;
+                place.number = shape.first;
+                place.name = shape.second;
                 entry = AddEntry(place, line, lineStart);
                 break;
             }
-            if (EndsEntries(text)) {
+            // The supplement and an appendix end the entries above them.
+            if (shape.kind == LineKind::Supplement || shape.kind == LineKind::Appendix) {
                 entry = kNoPlace;
                 break;
             }

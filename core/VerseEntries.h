@@ -22,8 +22,33 @@ enum class LineKind : std::uint8_t {
     Empty,
 };
 
-// What kind of line this is (the line without its CR LF).
+// What kind of line this is (the line without its CR LF). A line of nothing but white space
+// (spaces, tabs, U+3000) counts as empty.
 LineKind KindOfLine(std::u16string_view line);
+
+inline constexpr std::u16string_view kHeadingMark = u">>>>>>";
+
+// A line read once: its kind, and for a heading or an entry line the two parts it names.
+struct ShapeLine
+{
+    LineKind kind = LineKind::Empty;
+    // Heading: the numeral, what stands between the six signs and the first "、" (empty when
+    // the line has no "、"). Entry: the digits.
+    std::u16string_view first;
+    // Heading: the name after the first "、" (the rest of the line when it has none). Entry:
+    // the name after the stop.
+    std::u16string_view second;
+};
+
+// The one reader of a line's shape; KindOfLine(line) == ReadShapeLine(line).kind.
+ShapeLine ReadShapeLine(std::u16string_view line);
+
+// A line of any kind but Verse and Empty begins with one of these code units, so a scan may
+// pass over a line whose first unit is none of them without reading it.
+constexpr bool MayBeginMarkedLine(char16_t first)
+{
+    return (first >= u'0' && first <= u'9') || first == kHeadingMark[0] || first == u'增' || first == u'附';
+}
 
 enum class SectionKind : std::uint8_t { Main, Supplement, Appendix };
 
@@ -58,8 +83,9 @@ struct VerseCategory
     std::u16string_view name;    // e.g. "祛寒之剂"
 };
 
-// Every entry of the text in order, with the categories they stand in. The views point into
-// the whole text that was read: valid while that text lives unchanged.
+// Every entry of the text in order, and every category heading of the text in order (also one
+// under which no entry stands). The views point into the whole text that was read: valid while
+// that text lives unchanged.
 struct VerseEntries
 {
     std::vector<VerseCategory> categories;
@@ -68,8 +94,10 @@ struct VerseEntries
 
 // Reads a pane's whole text (lines ended by CR LF, or LF) once. An entry is an entry line under
 // a heading followed by at least one verse line; an entry line with no verse line after it, or
-// lines before the first heading, give no entry. Never fails: an edited text gives the entries
-// that still parse.
+// lines before the first heading, give no entry. The verse lines of an entry are the lines of
+// kind Verse that follow its entry line; a line of any other kind ends them. "增辑" starts the
+// category's supplement, a line beginning with "附：" an appendix; a heading starts the main part
+// of its category. Never fails: an edited text gives the entries that still parse.
 VerseEntries ReadVerseEntries(std::u16string_view wholeText);
 
 } // namespace morvasti

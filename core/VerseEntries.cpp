@@ -1,0 +1,147 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "VerseEntries.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace morvasti {
+
+namespace {
+
+constexpr char16_t kIdeographicSpace = u'\u3000';
+
+bool IsBlank(std::u16string_view line)
+{
+    return std::all_of(line.begin(), line.end(),
+                       [](char16_t c) { return c == u' ' || c == u'\t' || c == kIdeographicSpace; });
+}
+
+VerseLine SplitVerseLine(std::u16string_view line, std::int32_t number, std::int32_t lineStart)
+{
+    VerseLine out;
+    out.line = number;
+    out.lineStart = lineStart;
+    out.secondStart = lineStart;
+    const auto space = line.find(kIdeographicSpace);
+    if (space == std::u16string_view::npos) {
+        out.first = line;
+        return out;
+    }
+    out.first = line.substr(0, space);
+    out.second = line.substr(space + 1);
+    if (!out.second.empty())
+        out.secondStart = lineStart + static_cast<std::int32_t>(space + 1);
+    return out;
+}
+
+} // namespace
+
+ShapeLine ReadShapeLine(std::u16string_view line)
+{
+    ShapeLine out;
+    if (line.empty() || !MayBeginMarkedLine(line[0])) {
+        out.kind = IsBlank(line) ? LineKind::Empty : LineKind::Verse;
+        return out;
+    }
+    if (line.starts_with(kHeadingMark)) {
+        line.remove_prefix(kHeadingMark.size());
+        const auto comma = line.find(u'、');
+        out.kind = LineKind::Heading;
+        if (comma == std::u16string_view::npos) {
+            out.first = line.substr(0, 0);
+            out.second = line;
+        } else {
+            out.first = line.substr(0, comma);
+            out.second = line.substr(comma + 1);
+        }
+        return out;
+    }
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9')
+        ++digits;
+    if (digits > 0 && digits + 1 < line.size() && (line[digits] == u'．' || line[digits] == u'.')) {
+        out.kind = LineKind::Entry;
+        out.first = line.substr(0, digits);
+        out.second = line.substr(digits + 1);
+        return out;
+    }
+    if (line == u"增辑")
+        out.kind = LineKind::Supplement;
+    else if (line.starts_with(u"附："))
+        out.kind = LineKind::Appendix;
+    else
+        out.kind = IsBlank(line) ? LineKind::Empty : LineKind::Verse;
+    return out;
+}
+
+LineKind KindOfLine(std::u16string_view line) { return ReadShapeLine(line).kind; }
+
+VerseEntries ReadVerseEntries(std::u16string_view wholeText)
+{
+    const auto text = wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    VerseEntries out;
+    SectionKind section = SectionKind::Main;
+    std::u16string_view sectionTitle;
+    std::optional<VerseEntry> open; // an entry line read, its verse lines being gathered
+
+    const auto close = [&] {
+        if (open && !open->verse.empty())
+            out.entries.push_back(std::move(*open));
+        open.reset();
+    };
+
+    std::int32_t number = 0;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        const auto lf = text.find(u'\n', start);
+        const std::size_t end = lf == std::u16string_view::npos ? text.size() : lf;
+        auto line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        const auto lineStart = static_cast<std::int32_t>(start);
+        start = end + 1;
+
+        const ShapeLine shape = ReadShapeLine(line);
+        if (shape.kind == LineKind::Verse) {
+            if (open)
+                open->verse.push_back(SplitVerseLine(line, number, lineStart));
+            continue;
+        }
+        close();
+        switch (shape.kind) {
+        case LineKind::Heading:
+            out.categories.push_back({number, lineStart, shape.first, shape.second});
+            section = SectionKind::Main;
+            sectionTitle = {};
+            break;
+        case LineKind::Supplement:
+            section = SectionKind::Supplement;
+            sectionTitle = line;
+            break;
+        case LineKind::Appendix:
+            section = SectionKind::Appendix;
+            sectionTitle = line;
+            break;
+        case LineKind::Entry:
+            if (!out.categories.empty()) {
+                open.emplace();
+                open->category = static_cast<std::int32_t>(out.categories.size() - 1);
+                open->section = section;
+                open->sectionTitle = sectionTitle;
+                open->number = shape.first;
+                open->name = shape.second;
+                open->line = number;
+                open->lineStart = lineStart;
+            }
+            break;
+        case LineKind::Verse:
+        case LineKind::Empty:
+            break;
+        }
+    }
+    close();
+    return out;
+}
+
+} // namespace morvasti
