@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
-targets="bench_locate bench_find bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
+targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
 targets="$targets bench_find_keystroke"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
@@ -25,6 +25,8 @@ echo "Lookup..." >&2
 build/bench/bench_locate --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/locate.csv" 2>/dev/null
 echo "Find..." >&2
 build/bench/bench_find --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/find.csv" 2>/dev/null
+echo "Recitation check..." >&2
+build/bench/bench_recite --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/recite.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
@@ -79,6 +81,12 @@ row "Find all, rare query, carried text" "$(gb "$out/find.csv" FindFewCarried)" 
 row "Find all, rare query, 10 MB pasted" "$(gb "$out/find.csv" FindFewLarge)" "$(gb "$out/find.csv" CountFewLarge)" ms ratio 1.3
 row "Find all, a hit a line, carried text" "$(gb "$out/find.csv" FindManyCarried)" "$(gb "$out/find.csv" CountManyCarried)" ms ratio 1.3
 row "Find all, a hit a line, 10 MB pasted" "$(gb "$out/find.csv" FindManyLarge)" "$(gb "$out/find.csv" CountManyLarge)" ms ratio 1.3
+# A typed verse with mistakes checked by CompareRecitation. Base: the same two texts compared
+# position by position, which finds no missing or extra character.
+r="$out/recite.csv"
+row "Recitation check, longest verse of the work" "$(gb "$r" CompareLongest)" "$(gb "$r" PositionsLongest)" ms abs 1
+row "Recitation check, 2,000 typed, longest verse" "$(gb "$r" CompareAtBound)" "$(gb "$r" PositionsAtBound)" ms abs 20
+row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" "$(gb "$r" PositionsWholeWork)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3
@@ -104,6 +112,8 @@ row "Find keystroke, carried text (base: edit)" "$(gb "$k" KeyFewCarried)" "$(gb
 row "Find keystroke, 10 MB pasted (base: edit)" "$(gb "$k" KeyFewLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 row "Find keystroke, a hit a line, 10 MB" "$(gb "$k" KeyManyLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 echo
+echo "The recitation reference row is no goal: every verse line of the work taken as one verse,"
+echo "where the alignment splits the verse rather than keep a matrix of its steps."
 echo "The reference rows are no goal: a bare window with only a pane of the carried verse text, to"
 echo "show how much of the start-up any window that shows the text pays."
 echo "The floor is the reader's window built from plain Qt widgets (bench/FloorWindow.cpp): its"
