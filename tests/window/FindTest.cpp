@@ -677,14 +677,14 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
     QCOMPARE(TopVisibleLine(pane), near[1].entryLine);
     QVERIFY(TopLineShowsFromItsStart(pane));
     // The longest entry of the text: its last verse line is many screens below its entry line.
-    const QString far = m_verse[1025 + 13].left(4);
+    const QString far = m_verse[1027 + 13].left(4);
     find->Query->setText(far);
     const QList<Expected> hits = OccurrencesInLines(m_verse, far);
     int k = 0;
-    while (k < hits.size() && hits[k].line != 1025 + 13)
+    while (k < hits.size() && hits[k].line != 1027 + 13)
         ++k;
     QVERIFY(k < hits.size());
-    QVERIFY(hits[k].entryLine == 1025);
+    QVERIFY(hits[k].entryLine == 1027);
     find->GoTo(k);
     QCOMPARE(TopVisibleLine(pane), hits[k].line);
     QVERIFY(TopLineShowsFromItsStart(pane));
