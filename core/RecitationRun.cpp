@@ -33,7 +33,9 @@ bool IsHighSurrogate(char16_t c)
 
 std::u16string EntryKey(const VerseEntry &entry)
 {
-    std::u16string key(entry.number);
+    std::u16string key(entry.sectionTitle);
+    key += u'|';
+    key += entry.number;
     key += u'．';
     key += entry.name;
     return key;

@@ -27,7 +27,7 @@ enum class RecitationScope : std::uint8_t {
 
 enum class RecitationOrder : std::uint8_t { Original, Random };
 
-// What names an entry across readings of an edited text: its number and its name.
+// What names an entry across readings of an edited text: its section, number and name.
 std::u16string EntryKey(const VerseEntry &entry);
 
 // The entries missed so far while the program runs; kept nowhere else.

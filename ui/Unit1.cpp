@@ -4,6 +4,7 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "RecitationWindow.h"
 
 #include <QShortcut>
 
@@ -40,6 +41,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
 }
 
 void TForm1::FormCreate(TObject *)
@@ -125,4 +127,11 @@ void TForm1::FindAgain(bool backwards)
         m_findWindow->show();
     else
         m_findWindow->Pane()->setFocus();
+}
+
+void TForm1::OpenRecitation()
+{
+    if (!m_recitationWindow)
+        m_recitationWindow = new TRecitationWindow(this, Memo2);
+    m_recitationWindow->Open();
 }

@@ -15,6 +15,7 @@
 #include "ui_Unit1.h"
 
 class TFindWindow;
+class TRecitationWindow;
 
 class TForm1 : public platform::TForm, public Ui::Form1
 {
@@ -35,10 +36,14 @@ public:
     void OpenFind();
     void FindAgain(bool backwards);
     TFindWindow *FindWindow() const { return m_findWindow; }
+    // Ctrl+R opens the recitation window, made at its first use.
+    void OpenRecitation();
+    TRecitationWindow *RecitationWindow() const { return m_recitationWindow; }
 
 private:
     void OpenLinkTarget(int row);
     TFindWindow *m_findWindow = nullptr;
+    TRecitationWindow *m_recitationWindow = nullptr;
 };
 
 extern TForm1 *Form1;

@@ -1,0 +1,520 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+//
+// The recitation window, driven through the real window on Qt's offscreen platform: Ctrl+R,
+// the four ways to recite with answers typed or chosen, a missed item coming back, the summary,
+// the export read back, and what bad input gets. Expected verses are read here from the pane's
+// lines, not from the core's reader.
+#include "WindowFixture.h"
+
+#include "RecitationMarks.h"
+#include "RecitationWindow.h"
+
+#include "Core.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+
+using namespace platform;
+
+namespace {
+
+bool WaitActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Types text key by key, as a keyboard with an input method delivers it.
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// An entry as the pane's lines show it: its entry line, its verse lines.
+struct Formula
+{
+    QString category;
+    QString name;
+    int line = -1;
+    QStringList verse;
+};
+
+QList<Formula> FormulasOfLines(const QStringList &lines)
+{
+    static const QRegularExpression entryLine(QStringLiteral("^[0-9]+[．.](.+)$"));
+    QList<Formula> out;
+    QString category;
+    bool open = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QLatin1String(">>>>>>"))) {
+            category = line.mid(line.indexOf(QStringLiteral("、")) + 1);
+            open = false;
+        } else if (line == QStringLiteral("增辑") || line.startsWith(QStringLiteral("附："))) {
+            open = false;
+        } else if (const auto m = entryLine.match(line); m.hasMatch()) {
+            out << Formula{category, m.captured(1), i, {}};
+            open = true;
+        } else if (open && !line.isEmpty()) {
+            out.last().verse << line;
+        }
+    }
+    return out;
+}
+
+QStringList VerseLines()
+{
+    return LinesOfUtf8(morvasti::VerseText());
+}
+
+Formula FormulaNamed(const QString &name)
+{
+    for (const Formula &f : FormulasOfLines(VerseLines()))
+        if (f.name == name)
+            return f;
+    return {};
+}
+
+// The verse's characters with the halves' space taken out.
+QString Characters(const QStringList &verse)
+{
+    return verse.join(QString()).remove(QChar(0x3000));
+}
+
+int TopVisibleLine(const TMemo *memo)
+{
+    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+} // namespace
+
+class RecitationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nothingOfRecitationBeforeItsFirstUse();
+    void ctrlROpensTheWindowBesideTheMainWindow();
+    void writeMarksEveryCharacter_data();
+    void writeMarksEveryCharacter();
+    void revealHalfByHalf();
+    void nextHalf_data();
+    void nextHalf();
+    void nameFromFour_data();
+    void nameFromFour();
+    void missedItemComesBackAndTheSummaryOpensIt();
+    void missedScopeHoldsWhatWasMissed();
+    void exportReadBack();
+    void badAnswersLoseNothing_data();
+    void badAnswersLoseNothing();
+    void editedPaneKeepsTheRun();
+    void noEntryLeft();
+    void textSizeKeys();
+    void cleanup();
+
+private:
+    TRecitationWindow *OpenAt(const QString &name);
+    void StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
+                  morvasti::RecitationScope scope = morvasti::RecitationScope::Formula);
+    QStringList m_verse;
+};
+
+void RecitationTest::initTestCase()
+{
+    m_verse = VerseLines();
+    QVERIFY(Form1);
+    QVERIFY(ShowActiveForm1());
+}
+
+void RecitationTest::cleanup()
+{
+    if (TRecitationWindow *window = Form1->RecitationWindow(); window && window->isVisible())
+        window->close();
+    if (Form1->Memo2->Text() != ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())))
+        Form1->Memo2->SetLines(m_verse);
+    Form1->Memo2->SetSelStart(0);
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+}
+
+// Puts the pane's caret on the formula's entry line and presses Ctrl+R there.
+TRecitationWindow *RecitationTest::OpenAt(const QString &name)
+{
+    const Formula formula = FormulaNamed(name);
+    if (formula.line < 0)
+        return nullptr;
+    int position = 0;
+    for (int i = 0; i < formula.line; ++i)
+        position += int(m_verse[i].size()) + 2;
+    Form1->Memo2->SetSelStart(position + 3);
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    TRecitationWindow *window = Form1->RecitationWindow();
+    if (!window || !WaitActive(window))
+        return nullptr;
+    return window;
+}
+
+void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
+                              morvasti::RecitationScope scope)
+{
+    window->Scope->setCurrentIndex(int(scope));
+    window->WayChoice->setCurrentIndex(int(way));
+    window->Order->setCurrentIndex(0);
+    QTest::keyClick(window->Start, Qt::Key_Space);
+}
+
+void RecitationTest::nothingOfRecitationBeforeItsFirstUse()
+{
+    QVERIFY(!Form1->RecitationWindow());
+    QVERIFY(!Form1->findChild<TRecitationWindow *>());
+}
+
+void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("背诵"));
+    QCOMPARE(window->parentWidget(), Form1);
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+    QCOMPARE(window->Category->currentText(), QStringLiteral("补益之剂"));
+    QCOMPARE(window->Category->count(), 20);
+    QCOMPARE(window->WayChoice->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(window->WayChoice->itemText(i),
+                 (QStringList{QStringLiteral("逐句显示"), QStringLiteral("默写"), QStringLiteral("接句"),
+                              QStringLiteral("认方")}[i]));
+    // Ctrl+R again brings the same window.
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(Form1->findChildren<TRecitationWindow *>().size(), 1);
+    QVERIFY(WaitActive(window));
+}
+
+void RecitationTest::writeMarksEveryCharacter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("said");
+    const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
+    QCOMPARE(verse.size(), 42);
+    QString wrong = verse;
+    wrong[8] = QChar(u'木'); // 术 typed as 木
+    QString missing = verse;
+    missing.remove(13, 1);
+    QTest::newRow("right") << verse << QStringLiteral("42 / 42 字") << QStringLiteral("全对");
+    QTest::newRow("right with line ends and punctuation")
+        << verse.left(7) + QStringLiteral("，") + verse.mid(7, 7) + QStringLiteral("。\n") + verse.mid(14)
+        << QStringLiteral("42 / 42 字") << QStringLiteral("全对");
+    QTest::newRow("one wrong") << wrong << QStringLiteral("41 / 42 字") << QStringLiteral("第 9 字错，应为 术");
+    QTest::newRow("one missing") << missing << QStringLiteral("41 / 42 字")
+                                 << QStringLiteral("第 14 字漏了，应为 %1").arg(verse[13]);
+}
+
+void RecitationTest::writeMarksEveryCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, score);
+    QFETCH(QString, said);
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
+    QVERIFY(window->Verse->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), window->Answer);
+    Type(window->Answer, typed);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Score->text(), score);
+    QVERIFY2(window->Verse->accessibleDescription().endsWith(said), qPrintable(window->Verse->accessibleDescription()));
+    // The verse is shown under the answer, in its lines, every character in place.
+    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QCOMPARE(shown.count(QChar(0x3000)) + shown.count(QChar::LineSeparator) + shown.count(QChar('\n')), 5);
+    const bool right = said == QStringLiteral("全对");
+    QCOMPARE(window->Verse->text().contains(RecitationErrorColour().name()), !right);
+    // Enter goes on: the end of a run of one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window->Pages->currentIndex(), right ? 1 : 0);
+    if (!right) // the miss comes back at once, as nothing else is left
+        QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+}
+
+void RecitationTest::revealHalfByHalf()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Hint->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    const auto plain = [window] { return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText(); };
+    QCOMPARE(plain().left(8), QStringLiteral("四□□□□□□　"));
+    QCOMPARE(QApplication::focusWidget(), window->Verse);
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(plain().left(15), QStringLiteral("四君子汤中和义　参□□□□□□"));
+    QTest::keyClick(window->Verse, Qt::Key_Return);
+    QCOMPARE(plain().remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')),
+             Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(window->Verse, Qt::Key_Y);
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QVERIFY(window->SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")));
+    window->Hint->setChecked(false);
+}
+
+void RecitationTest::nextHalf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("right") << QStringLiteral("参术茯苓甘草比") << true;
+    QTest::newRow("one wrong") << QStringLiteral("参木茯苓甘草比") << false;
+    QTest::newRow("one missing") << QStringLiteral("参术茯苓草比") << false;
+}
+
+void RecitationTest::nextHalf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, right);
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::NextHalf);
+    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 句，共 5 句 · 记住 0 句"));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤：四君子汤中和义"));
+    Type(window->Answer, typed);
+    QTest::keyClick(window->Answer, Qt::Key_Return);
+    QCOMPARE(window->Note->text(), right ? QStringLiteral("全对") : QStringLiteral("有错，稍后再练"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤：参术茯苓甘草比"));
+    QCOMPARE(window->Progress->text(),
+             QStringLiteral("第 2 句，共 5 句 · 记住 %1 句").arg(right ? 1 : 0));
+}
+
+void RecitationTest::nameFromFour_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("pickRight");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("right choice") << QStringLiteral("四君子汤") << true << QString();
+    QTest::newRow("wrong choice") << QStringLiteral("四君子汤") << false << QString();
+    QTest::newRow("name typed") << QStringLiteral("四君子汤") << true << QStringLiteral("四君子汤");
+    QTest::newRow("name typed with one wrong") << QStringLiteral("四君子汤") << false << QStringLiteral("四军子汤");
+    // 杀虫之剂 holds three entries: the choices come from the whole work.
+    QTest::newRow("small category") << QStringLiteral("乌梅丸") << true << QString();
+}
+
+void RecitationTest::nameFromFour()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, pickRight);
+    QFETCH(QString, typed);
+    TRecitationWindow *window = OpenAt(formula);
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Name);
+    const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QVERIFY2(!verse.contains(formula.left(2)), qPrintable(verse));
+    QVERIFY(verse.contains(QStringLiteral("□□")));
+    int rightChoice = -1, wrongChoice = -1;
+    QSet<QString> names;
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(window->Choices[i]->isVisibleTo(window));
+        names << window->Choices[i]->accessibleName();
+        (window->Choices[i]->accessibleName() == formula ? rightChoice : wrongChoice) = i;
+    }
+    QCOMPARE(names.size(), 4);
+    QVERIFY(rightChoice >= 0 && wrongChoice >= 0);
+    if (typed.isEmpty()) {
+        QTest::keyClick(window->Verse, Qt::Key(Qt::Key_1 + (pickRight ? rightChoice : wrongChoice)));
+    } else {
+        window->NameAnswer->setFocus();
+        Type(window->NameAnswer, typed);
+        QTest::keyClick(window->NameAnswer, Qt::Key_Return);
+    }
+    QCOMPARE(window->Note->text(), pickRight ? QStringLiteral("对：%1").arg(formula)
+                                             : QStringLiteral("不对，应为 %1").arg(formula));
+}
+
+void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
+{
+    // 杀虫之剂: 乌梅丸, 化虫丸 and, after 增辑, 集效丸. The first one missed comes back at the end.
+    TRecitationWindow *window = OpenAt(QStringLiteral("乌梅丸"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Category);
+    QCOMPARE(window->Category->currentText(), QStringLiteral("杀虫之剂"));
+    QStringList asked;
+    for (const char answer : QByteArray("nyyny")) {
+        QCOMPARE(window->Pages->currentIndex(), 0);
+        asked << window->Prompt->text();
+        QTest::keyClick(window->Verse, answer == 'y' ? Qt::Key_Y : Qt::Key_N);
+    }
+    QCOMPARE(asked, (QStringList{QStringLiteral("乌梅丸"), QStringLiteral("化虫丸"), QStringLiteral("集效丸"),
+                                 QStringLiteral("乌梅丸"), QStringLiteral("乌梅丸")}));
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QCOMPARE(window->SummaryText->text(), QStringLiteral("练完了：共 3 首，第一次就对的 2 首。下面这些练了不止一次："));
+    QCOMPARE(window->SummaryList->count(), 1);
+    QCOMPARE(window->SummaryList->item(0)->text(), QStringLiteral("乌梅丸（错 2 次）"));
+
+    // The row opens the formula in the pane, its entry line on top.
+    QTest::keyClick(window->SummaryList, Qt::Key_Return);
+    const Formula wumei = FormulaNamed(QStringLiteral("乌梅丸"));
+    QCOMPARE(Form1->Memo2->textCursor().selectedText(), m_verse[wumei.line]);
+    QCOMPARE(TopVisibleLine(Form1->Memo2), wumei.line);
+
+    // 再练错题: a run of the one that needed more.
+    QTest::keyClick(window->Retry, Qt::Key_Space);
+    QCOMPARE(window->Pages->currentIndex(), 0);
+    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("乌梅丸"));
+}
+
+void RecitationTest::missedScopeHoldsWhatWasMissed()
+{
+    // Earlier tests missed 四君子汤 and 乌梅丸; 错题 holds them, in the text's order.
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Missed);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    const QString progress = window->Progress->text();
+    QVERIFY2(progress.startsWith(QStringLiteral("第 1 首，共 2 首")), qPrintable(progress));
+    QTest::keyClick(window->Verse, Qt::Key_Y);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("乌梅丸"));
+}
+
+void RecitationTest::exportReadBack()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("卡片.txt"));
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    QString title, accept;
+    bool native = true;
+    QTimer::singleShot(0, window, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        accept = dialog->labelText(QFileDialog::Accept);
+        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::keyClick(window->Export, Qt::Key_Space);
+    QCOMPARE(title, QStringLiteral("导出卡片"));
+    QCOMPARE(accept, QStringLiteral("保存"));
+    QVERIFY(!native);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith('\n'));
+    const QStringList cards = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    QList<Formula> expected;
+    for (const Formula &f : FormulasOfLines(m_verse))
+        if (f.category == QStringLiteral("补益之剂"))
+            expected << f;
+    QCOMPARE(cards.size() - 1, expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QStringList fields = cards[i].split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 2);
+        QCOMPARE(fields[0], QStringLiteral("补益之剂：") + expected[i].name);
+        QCOMPARE(fields[1], expected[i].verse.join(QStringLiteral("<br>")));
+        QVERIFY(!cards[i].contains(QLatin1Char('\r')));
+    }
+    QVERIFY(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
+}
+
+void RecitationTest::badAnswersLoseNothing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("empty") << QString() << QStringLiteral("还没有写字，请先写出再检查");
+    QTest::newRow("punctuation only") << QStringLiteral("，。　 !?\n") << QStringLiteral("还没有写字，请先写出再检查");
+    QTest::newRow("past the bound") << QString(2001, QChar(u'参')) << QStringLiteral("输入超过 2000 字，没有检查");
+}
+
+void RecitationTest::badAnswersLoseNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, note);
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    // Pasted, as a long text would come.
+    window->Answer->setPlainText(typed);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Note->text(), note);
+    QVERIFY(window->Score->text().isEmpty());
+    // Nothing lost: the answer stays, can be changed and checked.
+    QCOMPARE(window->Answer->toPlainText(), typed);
+    QVERIFY(!window->Answer->isReadOnly());
+    window->Answer->setPlainText(Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+}
+
+void RecitationTest::editedPaneKeepsTheRun()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::Category);
+    QVERIFY(window->EditedNote->text().isEmpty());
+    const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
+    // The pane's text goes while the run is open.
+    Form1->Memo2->SetLines({QStringLiteral("乱")});
+    QCOMPARE(window->EditedNote->text(), QStringLiteral("原文已改动；这一轮仍用开始时的方歌"));
+    Type(window->Answer, verse);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
+}
+
+void RecitationTest::noEntryLeft()
+{
+    Form1->Memo2->SetLines({QStringLiteral(">>>>>>一、补益之剂"), QStringLiteral("只是一行字")});
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    TRecitationWindow *window = Form1->RecitationWindow();
+    QVERIFY(window && WaitActive(window));
+    for (const int scope : {0, 1, 2}) {
+        StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope(scope));
+        QCOMPARE(window->Pages->currentIndex(), 2);
+        QCOMPARE(window->Empty->text(), QStringLiteral("没有可背诵的方歌"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+}
+
+void RecitationTest::textSizeKeys()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    const int defined = window->Answer->font().pixelSize();
+    QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(window->Answer->font().pixelSize() > defined);
+    QTest::keyClick(window->Answer, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(window->Answer->font().pixelSize(), defined);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->CreateForm(Form1);
+    RecitationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "RecitationTest.moc"

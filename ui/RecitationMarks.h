@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Recitation.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+// How the recitation window shows verses: a compared recitation marked character by character
+// (as rich text for the eye and as sentences for a screen reader), and a verse hidden as cells.
+
+// The colour of a wrong or missing character.
+QColor RecitationErrorColour();
+
+// The verse as it should be, laid out in its halves and lines, every character marked: right
+// plain, wrong in the error colour (the right character), missing as an empty cell in the error
+// colour, extra struck out. halves are the verse's halves in order, lineEnds[i] true where half
+// i ends a line.
+QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,
+                        const QList<bool> &lineEnds);
+
+// The same for a screen reader: "全对", or "第 3 字错，应为 术；第 9 字漏了，应为 草；第 12 字后多了 甘".
+QString MarkedVerseSentences(const morvasti::RecitationResult &result);
+
+// "38 / 42 字": the right characters over the verse's (and the extra ones, when typed).
+QString ScoreText(const morvasti::RecitationResult &result);
+
+// Halves as rich text: the first `shown` halves as they are, the rest as one cell a character,
+// each beginning with its first character when hint is set.
+QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint);
