@@ -72,9 +72,22 @@ void TApplication::ShowException(const QString &message)
 
 namespace {
 
-// A message box that, once it has its final size, puts its frame centred on its owner's frame:
-// Qt's own placement asks the windowing system where the owner is, and under X11 with a window
-// manager it can get the answer for another window, so the box lands somewhere else.
+// Where a window is on the screen, its frame included. A frameless window (the skin draws its
+// own frame inside it) is exactly its widget; only a window that the window manager decorates
+// has a frame outside, and Qt's account of that frame is used then.
+QRect OnScreen(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? window->geometry()
+                                                                   : window->frameGeometry();
+}
+
+// A message box that stays centred on its owner until the reader moves it. Qt's own placement
+// asks the windowing system where the owner is, and under X11 with a window manager it can get
+// the answer for another window. And what the window manager and the X server report of the
+// box itself comes late on a busy machine: the box's first sizes and places are reported after
+// it has been placed, so a single move when it is shown can be undone, and its frame's size is
+// not known yet. So the box puts itself back in the middle whenever it is found elsewhere,
+// until the reader presses the mouse on it (a drag of its caption bar may move it then).
 class OwnedMessageBox : public QMessageBox
 {
 public:
@@ -87,11 +100,60 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        if (QWidget *owner = parentWidget())
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     owner->window()->frameGeometry())
-                     .topLeft());
+        // The parts are all there now, the skin's caption bar among them.
+        for (QWidget *part : findChildren<QWidget *>())
+            part->installEventFilter(this);
+        KeepCentred();
     }
+
+    bool event(QEvent *event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (isVisible())
+                KeepCentred();
+            break;
+        case QEvent::MouseButtonPress:
+            m_placedByReader = true;
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_placedByReader = true;
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    void KeepCentred()
+    {
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || m_placedByReader)
+            return;
+        const QRect frame = OnScreen(this);
+        const QPoint centred =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), OnScreen(owner))
+                .topLeft();
+        if (frame.topLeft() == centred || m_corrections >= kMostCorrections)
+            return;
+        ++m_corrections;
+        if (windowFlags().testFlag(Qt::FramelessWindowHint))
+            setGeometry(QRect(centred, size())); // no frame to allow for, whatever Qt thinks
+        else
+            move(centred);
+    }
+
+    // A window manager that insists on placing dialogs itself is not fought for long.
+    static constexpr int kMostCorrections = 8;
+    bool m_placedByReader = false;
+    int m_corrections = 0;
 };
 
 } // namespace

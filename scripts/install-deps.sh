@@ -10,7 +10,7 @@ cmake ninja-build g++ pkgconf
 qt6-base-dev qt6-qpa-plugins libgl-dev
 libgtest-dev libbenchmark-dev
 fonts-noto-cjk
-xvfb xauth openbox xdotool x11-utils imagemagick
+xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick stress-ng
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse

@@ -18,7 +18,7 @@ app=$!
 trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
 win=$(wait_window "$app") || fail "no window appeared"
 wait_managed "$win" || fail "openbox did not manage window $win: $(xprop -id "$win" WM_STATE _NET_FRAME_EXTENTS 2>&1)"
-sleep 0.3
+wait_painted "$win" || fail "the window was never painted"
 
 geometry() { # prints "x y width height" of the window
     xwininfo -id "$win" | sed -n \

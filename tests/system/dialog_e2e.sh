@@ -37,36 +37,40 @@ fi
 
 # The verse page is shown. Choose 和解之剂 (row 4 of the list: the client area starts at 4,34
 # inside the skin's frame, the list's rows are 25 pixels high from y = 115), type over the name
-# that the jump selects in the pane, and choose the category again: "找不到".
+# that the jump selects in the pane, and choose the category again: "找不到". The program takes
+# the click and the key in the order they come, so the key reaches the pane that the click
+# gave the focus to.
+# Each choice clicks 涌吐之剂 (row 3) and then 和解之剂: two presses on the same row in quick
+# succession would be a double click.
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 click_row() {
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool mousemove --window "$win" 60 261 click 1
-    sleep 0.4
+    xdotool mousemove --window "$win" 60 236 click 1 mousemove --window "$win" 60 261 click 1
 }
 click_row
 xdotool type --delay 50 x
-sleep 0.3
 
 for key in Return Escape; do
     click_row
     box=$(wait_other_window) || fail "no box after choosing a category whose heading is gone (before $key)"
     wait_managed "$box" || fail "the window manager does not manage the box"
-    sleep 0.5
     owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
     [ "$((owner))" = "$((win))" ] || fail "the box is transient for '$owner', not the window $win"
-    set -- $(geometry_of "$(frame_of "$box")")
-    bx=$1 by=$2 bw=$3 bh=$4
-    dx=$(( (2 * bx + bw) - (2 * wx + ww) )); dy=$(( (2 * by + bh) - (2 * wy + wh) ))
-    # Twice the offset of the centres, so that odd sizes are not rounded.
-    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
-        fail "box frame at $bx,$by ${bw}x$bh is not centred on the window's at $wx,$wy ${ww}x$wh"
+    # Twice the offset of the centres, so that odd sizes are not rounded. Waited for: what the
+    # window manager reports of a new window can come late on a busy machine.
+    centred() {
+        set -- $(geometry_of "$(frame_of "$box")")
+        bx=$1 by=$2 bw=$3 bh=$4
+        dx=$(( (2 * bx + bw) - (2 * wx + ww) )); dy=$(( (2 * by + bh) - (2 * wy + wh) ))
+        [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
+    }
+    for _ in $(seq 100); do centred && break; sleep 0.1; done
+    centred || fail "box frame at $bx,$by ${bw}x$bh is not centred on the window's at $wx,$wy ${ww}x$wh"
     if [ -n "${MORVASTI_E2E_SHOTS:-}" ] && [ "$key" = Return ]; then
         mkdir -p "$MORVASTI_E2E_SHOTS"
         import -window root "$MORVASTI_E2E_SHOTS/not-found-box.png" 2>/dev/null || true
     fi
     # As a user presses it: to the window that has the focus, which must be the box.
-    [ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the focus"
+    wait_focus "$box" || fail "the box does not have the focus"
     xdotool key "$key"
     other_window_gone || fail "$key did not close the box"
     kill -0 "$app" 2>/dev/null || fail "the program ended with the box"

@@ -17,16 +17,9 @@ screen=${3:-1280x800}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
 
-wait_focus() { # until the window has the keyboard focus
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 start_x11 "$screen"
 private_runtime_dir
+bind_keys "黄芪"
 start_program "$binary"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 wait_focus "$win" || fail "the main window does not get the focus"
@@ -41,19 +34,27 @@ title=$(xprop -id "$find" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = 
 [ "$title" = "查找" ] || fail "the find window is titled '$title'"
 wait_focus "$find" || fail "the find window does not have the focus"
 
-# 2. The query, typed, and Enter: the first hit is selected and marked in the pane.
+# 2. The query, typed, and Enter: the first hit is selected and marked in the pane. The program
+# takes the keys in the order they were typed, so Enter comes after the whole query; what is
+# waited for is the mark itself, on the screen.
 xdotool type --delay 120 "黄芪"
-sleep 0.4
 xdotool key Return
-sleep 0.8
-kill -0 "$app" 2>/dev/null || fail "the program ended"
-shot=$x11_dir/screen.png
-import -window root "$shot" 2>/dev/null || fail "no screenshot"
 set -- $(geometry_of "$win")
 wx=$1 wy=$2 ww=$3 wh=$4
+shot=$x11_dir/screen.png
 # The current hit's mark, drawn in the pane while the find window has the focus.
-marked=$(convert "$shot" -crop "${ww}x${wh}+${wx}+${wy}" +repage -fill black +opaque "#f08a3c" \
-    -fill white -opaque "#f08a3c" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+marked_pixels() {
+    import -window root "$shot" 2>/dev/null || return 1
+    convert "$shot" -crop "${ww}x${wh}+${wx}+${wy}" +repage -fill black +opaque "#f08a3c" \
+        -fill white -opaque "#f08a3c" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
+}
+marked=0
+for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || fail "the program ended"
+    marked=$(marked_pixels) || fail "no screenshot"
+    [ "${marked:-0}" -ge 50 ] && break
+    sleep 0.1
+done
 [ "${marked:-0}" -ge 50 ] || fail "the pane shows no marked hit ($marked pixels of its colour)"
 if [ -n "${MORVASTI_E2E_SHOTS:-}" ]; then
     mkdir -p "$MORVASTI_E2E_SHOTS"
@@ -68,8 +69,12 @@ xdotool key Escape
 other_window_gone || fail "Esc did not close the find window"
 wait_focus "$win" || fail "after Esc the main window does not have the focus"
 xdotool key ctrl+c
-sleep 0.4
-copied=$("$read_clipboard") || fail "the clipboard could not be read"
+# Until the clipboard holds what the pane copied (it holds nothing of the program's before).
+copied=""
+for _ in $(seq 100); do
+    copied=$("$read_clipboard" 2>/dev/null) && [ "$copied" = "黄芪" ] && break
+    sleep 0.1
+done
 [ "$copied" = "黄芪" ] || fail "the pane's selection is '$copied', not the query"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 echo "find end to end: ok (main window at $wx,$wy ${ww}x$wh, $marked marked pixels, selection '$copied')"

@@ -22,7 +22,8 @@ start_x11
 "$binary" &
 app=$!
 win=$(wait_window "$app") || fail "no window appeared"
-sleep 0.5
+wait_managed "$win" || fail "the window manager does not manage the window"
+wait_painted "$win" || fail "the window was never painted"
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [ "$name" = "中医Morvasti1.0.20130402" ] || fail "caption is '$name'"
 
@@ -40,9 +41,7 @@ dx=$(( (1280 - fw) / 2 - fx )); dy=$(( (800 - fh) / 2 - fy ))
 [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "frame at $fx,$fy size ${fw}x$fh is not centred"
 
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
 xdotool key --window "$win" Tab
-sleep 0.2
 xdotool key --window "$win" space
 for _ in $(seq 200); do [ -f "$work/opened" ] && break; sleep 0.1; done
 [ -f "$work/opened" ] || fail "the opener was not started"
@@ -55,9 +54,9 @@ kill "$app"; wait "$app" 2>/dev/null
 "$binary" &
 app=$!
 win=$(wait_window "$app") || fail "no window appeared the second time"
-sleep 0.5
+wait_managed "$win" || fail "the window manager does not manage the window the second time"
+wait_painted "$win" || fail "the window was never painted the second time"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
 xdotool key --window "$win" Return 2>/dev/null
 for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then kill "$app"; fail "Enter did not close the program"; fi

@@ -6,7 +6,7 @@
 # Exits with 77 (skipped) when Xvfb or openbox is missing, and with 1 when the session cannot
 # be started.
 
-for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo xmodmap python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -49,7 +49,27 @@ start_program() {
     trap 'kill "$app" 2>/dev/null; stop_x11' EXIT
     win=$(wait_window "$app") || fail "no window appeared"
     wait_managed "$win" || fail "the window manager does not manage the window"
-    sleep 0.5
+    wait_painted "$win" || fail "the window was never painted"
+}
+
+# Waits (up to 30 s) until a window shows what the program drew: an unpainted window is one
+# colour, the reader's windows hold text and pictures in many.
+wait_painted() {
+    for _ in $(seq 300); do
+        colours=$(import -window "$1" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
+        [ "${colours:-0}" -ge 16 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits (up to 10 s) until the window has the keyboard focus.
+wait_focus() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # The geometry of a window as "x y width height", in root coordinates.
@@ -71,6 +91,26 @@ frame_of() {
         f=$parent
     done
     echo "$f"
+}
+
+# Puts every character of TEXT that the keyboard map lacks on a free key of its own; to be called
+# before the program starts. xdotool types such a character by binding it to a spare key for an
+# instant and unbinding it right after the key is sent: a program that is busy then (a window
+# being opened, a loaded machine) reads the map only after the unbinding and receives a key that
+# carries no character. With every character on a key of its own, the map does not change while
+# a test types.
+bind_keys() {
+    python3 - "$1" >"$x11_dir/keys.xmodmap" <<'PY' || fail "no free keys for the characters to type"
+import subprocess, sys
+table = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+free = [line.split()[1] for line in table.splitlines() if line.split()[2:] == ["="]]
+chars = [c for c in dict.fromkeys(sys.argv[1]) if ord(c) > 0x7E]
+if len(chars) > len(free):
+    sys.exit(1)
+for code, c in zip(free, chars):
+    print(f"keycode {code} = U{ord(c):04X}")
+PY
+    xmodmap "$x11_dir/keys.xmodmap" || fail "the characters could not be put on keys"
 }
 
 # A visible window of the program $app other than its main window $win; waiting (up to 20 s)
