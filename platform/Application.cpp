@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTranslator>
 
 #include <exception>
 
@@ -21,6 +22,7 @@ TApplication *Application = nullptr;
 TApplication::TApplication(int &argc, char **argv) : m_app(std::make_unique<QApplication>(argc, argv))
 {
     Application = this;
+    InstallChineseTranslation();
 }
 
 TApplication::~TApplication()
@@ -173,6 +175,17 @@ void ShowMessage(const QString &text)
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
+}
+
+void InstallChineseTranslation()
+{
+    // Compiled in without compression, so the translator reads the catalogue where it lies in
+    // the program instead of copying it.
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/i18n/qtbase_zh_CN.qm")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 void SubstituteMissingFonts()

@@ -60,6 +60,11 @@ extern TApplication *Application;
 // and centred on it.
 void ShowMessage(const QString &text);
 
+// Puts Qt's own words (the edits' and scroll bars' context menus, the standard buttons, the key
+// names) in Simplified Chinese whatever the system's language, from Qt's own catalogue compiled
+// into the program. Called when the application object is made.
+void InstallChineseTranslation();
+
 // Replaces the Windows face names that the definition uses with the CJK families that Debian
 // ships, for every family that is not installed. Called by Initialize.
 void SubstituteMissingFonts();

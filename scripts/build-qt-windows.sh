@@ -55,10 +55,11 @@ qt_options="-release -opensource -confirm-license -xplatform win32-g++
 qt_cmake_options="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 
 # --- What is needed to build: the cross compilers, Debian's Qt (host tools, same version), the
-# source unpacker.
+# source unpacker, and Qt's catalogues (the program compiles in the Chinese one).
 need=""
 for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         qt6-base-dev qt6-base-dev-tools cmake ninja-build dpkg-dev perl python3; do
+         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake ninja-build dpkg-dev perl \
+         python3; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
     [ "$status" = installed ] || need="$need $p"
 done

@@ -7,7 +7,7 @@ set -eu
 
 packages="
 cmake ninja-build g++ pkgconf
-qt6-base-dev qt6-qpa-plugins libgl-dev
+qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
 libgtest-dev libbenchmark-dev
 fonts-noto-cjk
 xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick stress-ng

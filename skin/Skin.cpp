@@ -144,6 +144,9 @@ void TSkinData::Activate()
         if (!qobject_cast<SkinStyle *>(QApplication::style())) {
             auto *style = new SkinStyle(theme, SkinControls, Options, DisableTag, Skin3rd,
                                         QApplication::palette(), true);
+            // The menus wear the window's font, as its system menu does.
+            if (form)
+                style->SetMenuFont(form->font());
             QApplication::setStyle(style);
             QApplication::setPalette(style->standardPalette());
         }
@@ -153,6 +156,7 @@ void TSkinData::Activate()
         auto *style = new SkinStyle(theme, SkinControls, Options, DisableTag, Skin3rd,
                                     QApplication::palette(), false);
         style->setParent(qApp);
+        style->SetMenuFont(form->font());
         form->setPalette(style->standardPalette());
         form->setStyle(style);
         for (QWidget *child : form->findChildren<QWidget *>())

@@ -22,6 +22,7 @@ namespace {
 // Set on a widget whose palette the skin chose, so that unpolish can give it back.
 constexpr const char *kOwnPalette = "skin_Palette";
 constexpr const char *kOwnFill = "skin_Fill";
+constexpr const char *kOwnFont = "skin_Font";
 
 // The layer's own classes; other classes come from the Skin3rd list.
 const QHash<QString, QString> &LayerKinds()
@@ -199,6 +200,10 @@ void SkinStyle::polish(QWidget *widget)
                          m_palette.color(QPalette::Inactive, QPalette::Text));
         ownPalette = true;
     }
+    if (qobject_cast<QMenu *>(widget) && m_menuFont) {
+        widget->setFont(*m_menuFont);
+        widget->setProperty(kOwnFont, true);
+    }
     if (qobject_cast<QStatusBar *>(widget)) {
         palette.setColor(QPalette::Window, m_theme->paperDeep);
         palette.setColor(QPalette::WindowText, m_theme->inkSoft);
@@ -220,6 +225,10 @@ void SkinStyle::unpolish(QWidget *widget)
     if (widget->property(kOwnPalette).toBool()) {
         widget->setPalette(QPalette());
         widget->setProperty(kOwnPalette, QVariant());
+    }
+    if (widget->property(kOwnFont).toBool()) {
+        widget->setFont(QFont());
+        widget->setProperty(kOwnFont, QVariant());
     }
     if (widget->property(kOwnFill).toBool()) {
         widget->setAutoFillBackground(false);

@@ -5,10 +5,12 @@
 #include "SkinSettings.h"
 #include "SkinTheme.h"
 
+#include <QFont>
 #include <QHash>
 #include <QProxyStyle>
 
 #include <memory>
+#include <optional>
 
 namespace skin {
 
@@ -32,6 +34,10 @@ public:
     // Whether the skin draws this widget (false: the platform's look).
     bool Skins(const QWidget *widget) const;
     const SkinTheme &Theme() const { return *m_theme; }
+    // The font of every pop-up menu the style skins: a menu is a window of its own and would
+    // otherwise take the application's font (a Latin face) instead of the window's.
+    void SetMenuFont(const QFont &font) { m_menuFont = font; }
+    const std::optional<QFont> &MenuFont() const { return m_menuFont; }
 
     QPalette standardPalette() const override;
     void polish(QWidget *widget) override;
@@ -63,6 +69,7 @@ private:
     QPalette m_palette;
     QPalette m_platformPalette;
     bool m_frameWindows;
+    std::optional<QFont> m_menuFont;
 };
 
 } // namespace skin
