@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -164,6 +166,22 @@ void TListBox::OnCurrentRowChanged()
         return;
     m_changedDuringPress = true;
     emit Click();
+}
+
+void TListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QListWidgetItem *under = event->reason() == QContextMenuEvent::Mouse
+                                       ? itemAt(viewport()->mapFromGlobal(event->globalPos()))
+                                       : currentItem();
+    emit ContextMenuOpening(menu, under ? row(under) : -1);
+    if (menu->isEmpty()) {
+        delete menu;
+        event->ignore();
+        return;
+    }
+    menu->popup(event->globalPos());
 }
 
 void TListBox::mousePressEvent(QMouseEvent *event)

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QStringList>
 
+class QMenu;
+
 namespace platform {
 
 using TObject = QObject;
@@ -124,8 +126,13 @@ public:
 
 signals:
     void Click();
+    // Sent when the reader asks for the list's context menu: a window adds its entries to menu
+    // (row: the row under the pointer, for the menu key the current row; -1 for none). A menu
+    // left empty does not open. The menu deletes itself when it closes.
+    void ContextMenuOpening(QMenu *menu, int row);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

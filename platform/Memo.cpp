@@ -4,6 +4,8 @@
 
 #include "TextSize.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -128,6 +130,23 @@ void TMemo::SetSelLength(int length)
         ensureCursorVisible();
         setTextCursor(cursor);
     }
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The edit's own menu as the edit would open it (it takes the position in document
+    // coordinates), then the window's entries.
+    const QPoint inDocument = event->pos() - contentOffset().toPoint();
+    QMenu *menu = createStandardContextMenu(inDocument);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator(); // not shown when nothing follows it
+    const int position = event->reason() == QContextMenuEvent::Mouse
+                             ? WholeTextPosition(cursorForPosition(event->pos()).position())
+                             : WholeTextPosition(textCursor().position());
+    emit ContextMenuOpening(menu, position);
+    menu->popup(event->globalPos());
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+class QMenu;
+
 namespace platform {
 
 // A multi-line edit box. Its Text is the whole text: every line followed by CR LF, the last one
@@ -33,6 +35,17 @@ public:
     // Whole-text position to a position of the edit's document, and back.
     int DocumentPosition(int wholeTextPosition) const;
     int WholeTextPosition(int documentPosition) const;
+
+signals:
+    // Sent while the pane's context menu is made: after the edit's standard entries (undo, cut,
+    // copy, paste, delete, select all) and a separator, before the menu opens. A window appends
+    // its own entries to menu; position is the whole-text position under the pointer (for the
+    // menu key, the caret's). Receivers run in the order they were connected, so each one's
+    // entries follow those of the ones before it. The menu deletes itself when it closes.
+    void ContextMenuOpening(QMenu *menu, int position);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 } // namespace platform

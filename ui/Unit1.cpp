@@ -6,6 +6,7 @@
 #include "FindWindow.h"
 #include "RecitationWindow.h"
 
+#include <QMenu>
 #include <QShortcut>
 
 using namespace platform;
@@ -42,6 +43,35 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
+
+    // The context menus of both panes and of the list end with the reader's entries. A feature
+    // that adds entries of its own connects to the same signals after these lines: receivers
+    // run in the order connected, so its entries follow these (the position or row tells it
+    // where the reader asked).
+    for (TMemo *pane : {Memo1, Memo2})
+        connect(pane, &TMemo::ContextMenuOpening, this,
+                [this, pane](QMenu *menu, int) { AddReaderEntries(menu, pane); });
+    connect(ListBox1, &TListBox::ContextMenuOpening, this,
+            [this](QMenu *menu, int) { AddReaderEntries(menu, ListBox1); });
+}
+
+void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
+{
+    // The key is shown as Qt shows the edit's own keys (after a tab, in the key column); the
+    // keys themselves stay with the window and the control, which handle them as before.
+    const auto entry = [menu](const QString &text, const QKeySequence &keys,
+                              const std::function<void()> &action) {
+        QAction *item =
+            menu->addAction(text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
+        connect(item, &QAction::triggered, menu, [action] { Application->HandleEvent(action); });
+    };
+    entry(QStringLiteral("查找…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+    entry(QStringLiteral("放大"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          [control] { ChangeTextSize(control, 1); });
+    entry(QStringLiteral("缩小"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+          [control] { ChangeTextSize(control, -1); });
+    entry(QStringLiteral("原始大小"), QKeySequence(Qt::CTRL | Qt::Key_0),
+          [control] { ChangeTextSize(control, 0); });
 }
 
 void TForm1::FormCreate(TObject *)

@@ -14,6 +14,7 @@
 #include "Skin.h"
 #include "ui_Unit1.h"
 
+class QMenu;
 class TFindWindow;
 class TRecitationWindow;
 
@@ -39,6 +40,11 @@ public:
     // Ctrl+R opens the recitation window, made at its first use.
     void OpenRecitation();
     TRecitationWindow *RecitationWindow() const { return m_recitationWindow; }
+
+    // The entries that the reader's context menus end with: those of the panes after the edit's
+    // own, and the category list's (which has none of its own). Each does what its key does and
+    // shows that key. control is the pane or the list whose menu it is.
+    void AddReaderEntries(QMenu *menu, QWidget *control);
 
 private:
     void OpenLinkTarget(int row);
