@@ -8,8 +8,10 @@
 # window tests run offscreen in both. A third pass builds the program for Windows with MinGW-w64
 # and runs its tests under Wine (scripts/test-windows.sh). The first run on a machine also makes
 # the Qt for Windows, cached after that: it starts in the background at the lowest priority
-# before the Linux passes and the third pass waits for it. Any failure or sanitizer report fails
-# the run.
+# before the Linux passes and the third pass waits for it. After the first and the third pass,
+# every end-to-end check runs again twice on the machine as it is and twice while stress-ng keeps
+# it busy (tests/system/repeat.sh; "tests/system/repeat.sh build" runs them 20 times). Any
+# failure or sanitizer report fails the run.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -18,6 +20,7 @@ cd "$(dirname "$0")"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+tests/system/repeat.sh -n 2 build
 
 cmake --preset asan
 cmake --build --preset asan

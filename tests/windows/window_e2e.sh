@@ -39,7 +39,19 @@ start_program() {
         sleep 0.1
     done
     [ -n "$win" ] || fail "no window appeared"
-    sleep 1.5
+    wait_managed "$win" || fail "the window manager does not manage the window"
+    wait_painted "$win" || fail "the window was never painted"
+}
+
+# Runs the check CHECK (a function that returns non-zero with the reason in $why) until it
+# passes, for up to 30 s: what a click changes is drawn a little later, much later under load.
+why=""
+until_passes() {
+    for _ in $(seq 150); do
+        "$1" && return 0
+        sleep 0.2
+    done
+    fail "$why"
 }
 
 start_x11
@@ -69,7 +81,6 @@ cx=$b; cy=$(( b + caption ))
 list_x=$(( cx + 150 )); list_top=$(( cy + 72 + 15 )); list_bottom=$(( cy + 72 + 473 ))
 pane_left=$(( cx + 185 + 2 )); pane_right=$(( cx + 185 + 2 + 369 ))
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.5
 click() { # x y in window coordinates
     xdotool mousemove $(( wx + $1 )) $(( wy + $2 )) click 1
 }
@@ -77,40 +88,52 @@ click() { # x y in window coordinates
 # 2. A click on the first category, then on the tenth (祛风之剂).
 shot before
 click $(( cx + 60 )) $(( cy + 127 ))
-sleep 1.5
-shot first
-set -- $(screen band "$work/before.png" "$work/first.png" "$list_x" "$list_top" "$list_bottom")
-[ $# -eq 3 ] || fail "the click on the first category selected nothing"
-band_top=$1; pitch=$(( $2 - $1 + 1 )); selected=$3
+first_selected() {
+    shot first
+    set -- $(screen band "$work/before.png" "$work/first.png" "$list_x" "$list_top" "$list_bottom")
+    why="the click on the first category selected nothing"
+    [ $# -eq 3 ] || return 1
+    band_top=$1; pitch=$(( $2 - $1 + 1 )); selected=$3
+}
+until_passes first_selected
 [ "$pitch" -ge 15 ] && [ "$pitch" -le 48 ] || fail "the selected row is $pitch pixels high"
 echo "category rows: first at $band_top, $pitch pixels each, selection $selected"
 
 click $(( cx + 60 )) $(( band_top + 9 * pitch + pitch / 2 ))
-sleep 1.5
-shot tenth
 # (From the first row down: the tab row above has the accent colour too.)
 rows_top=$(( band_top - 4 ))
-set -- $(screen runs "$work/tenth.png" $(( list_x - 4 )) "$rows_top" $(( list_x + 4 )) "$list_bottom" "$selected")
-[ $# -eq 4 ] || fail "no category is selected after the click on the tenth"
-[ "$1" -ge $(( band_top + 9 * pitch - 2 )) ] && [ "$1" -le $(( band_top + 9 * pitch + 2 )) ] ||
-    fail "the selection is at $1, not on the tenth row ($(( band_top + 9 * pitch )))"
-
-changed=$(screen differs "$work/first.png" "$work/tenth.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom")
-[ "$changed" -gt 2000 ] || fail "the verse pane did not move ($changed pixels changed)"
-# The highlighted name: in the pane's first line, four characters wide, after the heading's
-# ">>>>>>十、".
-# The focused pane wears a frame of the same colour: the highlight is looked for inside it.
-set -- $(screen runs "$work/tenth.png" "$pane_left" "$rows_top" "$pane_right" "$list_bottom" "$selected")
-[ $# -eq 4 ] || fail "the verse pane has neither focus frame nor highlight"
-set -- $(screen runs "$work/tenth.png" $(( $3 + 3 )) $(( $1 + 3 )) $(( $4 - 2 )) $(( $2 - 2 )) "$selected")
-[ $# -eq 4 ] || { cp "$work/tenth.png" "$screenshot"; fail "nothing is highlighted in the verse pane"; }
-hl_top=$1 hl_bottom=$2 hl_left=$3 hl_right=$4
+tenth_shown() {
+    shot tenth
+    set -- $(screen runs "$work/tenth.png" $(( list_x - 4 )) "$rows_top" $(( list_x + 4 )) "$list_bottom" "$selected")
+    why="no category is selected after the click on the tenth"
+    [ $# -eq 4 ] || return 1
+    why="the selection is at $1, not on the tenth row ($(( band_top + 9 * pitch )))"
+    [ "$1" -ge $(( band_top + 9 * pitch - 2 )) ] && [ "$1" -le $(( band_top + 9 * pitch + 2 )) ] || return 1
+    changed=$(screen differs "$work/first.png" "$work/tenth.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom")
+    why="the verse pane did not move ($changed pixels changed)"
+    [ "$changed" -gt 2000 ] || return 1
+    # The highlighted name: in the pane's first line, four characters wide, after the heading's
+    # ">>>>>>十、". The focused pane wears a frame of the same colour: the highlight is looked
+    # for inside it.
+    set -- $(screen runs "$work/tenth.png" "$pane_left" "$rows_top" "$pane_right" "$list_bottom" "$selected")
+    why="the verse pane has neither focus frame nor highlight"
+    [ $# -eq 4 ] || return 1
+    set -- $(screen runs "$work/tenth.png" $(( $3 + 3 )) $(( $1 + 3 )) $(( $4 - 2 )) $(( $2 - 2 )) "$selected")
+    why="nothing is highlighted in the verse pane"
+    [ $# -eq 4 ] || return 1
+    hl_top=$1 hl_bottom=$2 hl_left=$3 hl_right=$4
+    why="the highlighted name is not in the first line (rows $hl_top-$hl_bottom)"
+    [ "$hl_top" -le $(( band_top + pitch )) ] || return 1
+    why="more than one line is highlighted (rows $hl_top-$hl_bottom)"
+    [ $(( hl_bottom - hl_top )) -le "$pitch" ] || return 1
+    width=$(( hl_right - hl_left + 1 ))
+    why="the highlight is $width pixels wide, not four characters"
+    [ "$width" -ge 48 ] && [ "$width" -le 96 ] || return 1
+    why="the highlight starts at the pane's edge, not after the heading's numeral"
+    [ "$hl_left" -ge $(( pane_left + 40 )) ] || return 1
+}
+until_passes tenth_shown
 echo "highlight in the verse pane: rows $hl_top-$hl_bottom, columns $hl_left-$hl_right"
-[ "$hl_top" -le $(( band_top + pitch )) ] || fail "the highlighted name is not in the first line"
-[ $(( hl_bottom - hl_top )) -le "$pitch" ] || fail "more than one line is highlighted"
-width=$(( hl_right - hl_left + 1 ))
-[ "$width" -ge 48 ] && [ "$width" -le 96 ] || fail "the highlight is $width pixels wide, not four characters"
-[ "$hl_left" -ge $(( pane_left + 40 )) ] || fail "the highlight starts at the pane's edge, not after the heading's numeral"
 cp "$work/tenth.png" "$screenshot"
 
 # 3. The update button (软件更新, at 391,548, 75 x 25) hands its address to the opener.
@@ -126,7 +149,6 @@ wait "$app" 2>/dev/null
 # 4. Enter at the first show ends the program with status 0.
 start_program
 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.5
 xdotool key --window "$win" Return 2>/dev/null
 for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Enter did not end the program"
