@@ -11,8 +11,17 @@
 #include "CaptionBar.h"
 #include "SkinFrame.h"
 #include "FindWindow.h"
+#include "RecitationWindow.h"
 
+#include "RecitationRun.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QListView>
@@ -185,6 +194,7 @@ private slots:
     void readerEntriesEndTheMenu();
     void entryDoesWhatItsKeyDoes_data();
     void entryDoesWhatItsKeyDoes();
+    void saveDialogSpeaksChinese();
     void cleanup();
 };
 
@@ -398,6 +408,54 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     QCOMPARE(byEntry.query, byKey.query);
     QCOMPARE(byEntry.selStart, byKey.selStart);
     QCOMPARE(byEntry.selLength, byKey.selLength);
+}
+
+// The save dialog of the recitation window's export, as Qt draws it: its labels, buttons, their
+// tips, the file list's column heads and the file list's context menu. File names, folders and
+// the file-name patterns are the reader's data, not words.
+void MenuTest::saveDialogSpeaksChinese()
+{
+    Form1->OpenRecitation();
+    TRecitationWindow *window = Form1->RecitationWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList words, english;
+    bool seen = false;
+    QTimer::singleShot(0, window, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->isVisibleTo(dialog))
+                words << label->text();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->isVisibleTo(dialog))
+                words << button->text() << button->toolTip();
+        for (const QTreeView *list : dialog->findChildren<QTreeView *>()) {
+            if (!list->isVisibleTo(dialog))
+                continue;
+            for (int c = 0; c < list->model()->columnCount(); ++c)
+                if (!list->header()->isSectionHidden(c))
+                    words << list->model()->headerData(c, Qt::Horizontal).toString();
+            WithMenuOf(list->viewport(), false, [&](QMenu *menu) {
+                for (QAction *action : EntriesOf(menu))
+                    words << WordsOf(action);
+            });
+        }
+        dialog->reject();
+    });
+    QTest::keyClick(window->Export, Qt::Key_Space);
+    window->close();
+    QVERIFY2(seen, "no save dialog opened");
+    for (const QString &w : std::as_const(words))
+        if (w.contains(latin))
+            english << w;
+    qInfo("%d texts", int(words.size()));
+    QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("in English: ") + english.join(QStringLiteral(" | "))));
 }
 
 int main(int argc, char *argv[])
