@@ -35,10 +35,12 @@ namespace {
 
 enum class Target {
     VersePane,
+    VersePaneByMenuKey,
     VerseScrollBar,
     IntroductionPane,
     IntroductionScrollBar,
     CategoryList,
+    CategoryListByMenuKey,
     FindField,
     FindListScrollBar,
     CaptionBar,
@@ -54,6 +56,9 @@ QWidget *Prepare(Target target)
     switch (target) {
     case Target::VersePane:
         return Form1->Memo2->viewport();
+    case Target::VersePaneByMenuKey:
+        Form1->Memo2->setFocus();
+        return Form1->Memo2;
     case Target::VerseScrollBar:
         return Form1->Memo2->verticalScrollBar();
     case Target::IntroductionPane:
@@ -62,6 +67,9 @@ QWidget *Prepare(Target target)
         return Form1->Memo1->verticalScrollBar();
     case Target::CategoryList:
         return Form1->ListBox1->viewport();
+    case Target::CategoryListByMenuKey:
+        Form1->ListBox1->setFocus();
+        return Form1->ListBox1;
     case Target::FindField:
     case Target::FindListScrollBar: {
         Form1->OpenFind();
@@ -75,6 +83,17 @@ QWidget *Prepare(Target target)
         return skin::CaptionBarOf(Form1);
     }
     return nullptr;
+}
+
+// The context-menu event for widget: the menu key sends it to the control with the focus (a
+// pane, the list), a right click to the part under the pointer (a pane's viewport).
+void SendContextMenuEvent(QWidget *widget)
+{
+    const QPoint at = widget->rect().center();
+    const auto reason = qobject_cast<QAbstractScrollArea *>(widget) ? QContextMenuEvent::Keyboard
+                                                                    : QContextMenuEvent::Mouse;
+    QContextMenuEvent event(reason, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 // Opens the menu of widget as a right click at its centre does, hands the menu to read while
@@ -106,8 +125,7 @@ bool WithMenuOf(QWidget *widget, bool rightPress, const std::function<void(QMenu
         // The caption bar opens its menu on the press.
         QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, at);
     } else {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-        QCoreApplication::sendEvent(widget, &event);
+        SendContextMenuEvent(widget);
     }
     QElapsedTimer clock;
     clock.start();
@@ -169,9 +187,7 @@ bool ClickEntry(QWidget *widget, const QString &words)
         clicked = true; // no such entry: nothing to wait for
     });
     poll.start();
-    const QPoint at = widget->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &event);
+    SendContextMenuEvent(widget);
     QElapsedTimer clock;
     clock.start();
     while (!clicked && clock.elapsed() < 5000)
@@ -279,8 +295,10 @@ void MenuTest::readerEntriesEndTheMenu_data()
     QTest::addColumn<Target>("target");
     QTest::addColumn<bool>("afterEditEntries");
     QTest::newRow("verse pane") << Target::VersePane << true;
+    QTest::newRow("verse pane, menu key") << Target::VersePaneByMenuKey << true;
     QTest::newRow("introduction pane") << Target::IntroductionPane << true;
     QTest::newRow("category list") << Target::CategoryList << false;
+    QTest::newRow("category list, menu key") << Target::CategoryListByMenuKey << false;
 }
 
 // After the edit's own entries and a separator (the list has none of its own): find and the
