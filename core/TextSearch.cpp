@@ -94,12 +94,16 @@ public:
     Occurrences Run();
 
 private:
-    std::size_t SkipQuiet(std::size_t i, std::size_t lastStart);
+    std::size_t ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom);
+    void PassLineEnds(std::size_t blockStart, unsigned lineEnds);
+    void PassSeveralLineEnds(std::size_t blockStart, unsigned units);
+    void PassLineEnd(std::size_t at);
     bool MatchesAt(std::size_t i) const;
     void OnLineStart(std::size_t start);
     void OnHit(std::size_t start);
     std::int32_t CategoryOfHit();
     std::int32_t EntryOfHit();
+    void MakeRoomForHit(std::size_t start);
     std::size_t LineStartOf(std::size_t position) const;
     std::int32_t AddEntry(EntryPlace place, std::int32_t line, std::size_t lineStart);
 
@@ -107,6 +111,7 @@ private:
     const Pattern pattern_;
     std::int32_t line_ = 0;        // of the unit that the scan is at
     std::size_t lineStart_ = 0;    // of that line
+    std::size_t aboveStart_ = 0;   // of the line before it, once there is one
 
     bool inCategory_ = false;
     CategoryPlace category_;
@@ -131,25 +136,16 @@ Occurrences Finder::Run()
 
     OnLineStart(0);
     std::size_t allowedFrom = 0; // no hit may start inside the previous one
-    for (std::size_t i = 0;;) {
-        i = SkipQuiet(i, lastStart);
-        if (i > lastStart)
-            break;
+    std::size_t i = ScanBlocks(lastStart, allowedFrom);
+    for (; i <= lastStart; ++i) {
         const char16_t u = text_[i];
         if (u == kLf) {
-            ++line_;
-            lineStart_ = i + 1;
+            PassLineEnd(i);
             OnLineStart(i + 1);
         } else if (i >= allowedFrom && (u | firstFold) == first && MatchesAt(i)) {
             OnHit(i);
-            // Without a line end in the query the hit holds no line start: jump over it.
-            if (!pattern_.hasLineEnd) {
-                i += m;
-                continue;
-            }
             allowedFrom = i + m;
         }
-        ++i;
     }
     return std::move(out_);
 }
@@ -164,52 +160,34 @@ bool Finder::MatchesAt(std::size_t i) const
     return true;
 }
 
-// From i on, the first unit that the scan must look at: a possible first unit of a hit, or an
-// LF before a ">" (a heading may start there). The LFs passed over are counted. Other line
-// starts are read only when a hit needs them (EntryOfHit).
-std::size_t Finder::SkipQuiet(std::size_t i, std::size_t lastStart)
+inline void Finder::PassLineEnd(std::size_t at)
 {
-#ifdef MORVASTI_FIND_SSE2
-    const char16_t *t = text_.data();
-    const std::size_t n = text_.size();
-    const __m128i first = _mm_set1_epi16(static_cast<short>(pattern_.units[0]));
-    const __m128i fold = _mm_set1_epi16(static_cast<short>(pattern_.fold[0]));
-    const __m128i lf = _mm_set1_epi16(static_cast<short>(kLf));
-    const __m128i mark = _mm_set1_epi16(static_cast<short>(kHeadingMark[0]));
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i lineEnds = zero; // two 64-bit sums
-    // Eight units a block; the unit after the block is read too.
-    while (i + 9 <= n && i + 8 <= lastStart + 1) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
-        const __m128i isLf = _mm_cmpeq_epi16(v, lf);
-        const __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first),
-                                          _mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark)));
-        const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
-        if (stopBits != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(stopBits) / 2); // two bits a unit
-            for (; i < at; ++i) {
-                if (t[i] == kLf) {
-                    ++line_;
-                    lineStart_ = i + 1;
-                }
-            }
-            break;
-        }
-        lineEnds = _mm_add_epi64(lineEnds, _mm_sad_epu8(_mm_and_si128(isLf, one), zero));
-        const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf));
-        const std::size_t lastLineStart = i + static_cast<std::size_t>((std::bit_width(lfBits) - 1) / 2) + 1;
-        lineStart_ = lfBits != 0 ? lastLineStart : lineStart_;
-        i += 8;
-    }
-    alignas(16) std::uint64_t sums[2];
-    _mm_store_si128(reinterpret_cast<__m128i *>(sums), lineEnds);
-    line_ += static_cast<std::int32_t>(sums[0] + sums[1]);
-#else
-    (void)lastStart;
-#endif
-    return i;
+    ++line_;
+    aboveStart_ = lineStart_;
+    lineStart_ = at + 1;
+}
+
+// The LFs of the block that starts at blockStart, given as a mask of two bits a unit (as
+// _mm_movemask_epi8 gives it), passed over. One LF is the common case.
+inline void Finder::PassLineEnds(std::size_t blockStart, unsigned lineEnds)
+{
+    const unsigned units = lineEnds & 0x5555u; // one bit a unit
+    if ((units & (units - 1)) == 0)
+        PassLineEnd(blockStart + static_cast<std::size_t>(std::countr_zero(units)) / 2);
+    else
+        PassSeveralLineEnds(blockStart, units);
+}
+
+void Finder::PassSeveralLineEnds(std::size_t blockStart, unsigned units)
+{
+    const auto after = [blockStart](unsigned bits) { return blockStart + static_cast<std::size_t>(std::bit_width(bits) - 1) / 2 + 1; };
+    const unsigned last = 1u << (std::bit_width(units) - 1);
+    aboveStart_ = after(units & ~last);
+    lineStart_ = after(units);
+    // Eight bits at most, at even places: add them up in pairs, fours, then the two bytes.
+    units = (units & 0x3333u) + ((units >> 2) & 0x3333u);
+    units = (units & 0x0F0Fu) + ((units >> 4) & 0x0F0Fu);
+    line_ += static_cast<std::int32_t>((units & 0xFFu) + (units >> 8));
 }
 
 void Finder::OnLineStart(std::size_t start)
@@ -231,16 +209,96 @@ void Finder::OnLineStart(std::size_t start)
     floorEntry_ = kNoPlace;
 }
 
-void Finder::OnHit(std::size_t start)
+// The common cases are settled here, without a call: a hit on the line of the previous one, or
+// on the next line when that line cannot be an entry line; room in the list.
+inline void Finder::OnHit(std::size_t start)
 {
     Occurrence hit;
     hit.start = static_cast<std::int32_t>(start);
     hit.length = static_cast<std::int32_t>(pattern_.units.size());
     hit.line = line_;
-    hit.category = CategoryOfHit();
-    hit.entry = EntryOfHit();
-    MakeRoom(out_.hits, start, text_.size(), (text_.size() - start) / pattern_.units.size());
+    hit.category = inCategory_ && categoryIndex_ == kNoPlace ? CategoryOfHit() : categoryIndex_;
+    if (line_ == floorLine_) {
+        hit.entry = floorEntry_;
+    } else if (line_ == floorLine_ + 1 && !MayBeginMarkedLine(text_[lineStart_])) {
+        hit.entry = floorEntry_;
+        floorLine_ = line_;
+    } else {
+        hit.entry = EntryOfHit();
+    }
+    if (out_.hits.size() == out_.hits.capacity())
+        MakeRoomForHit(start);
     out_.hits.push_back(hit);
+}
+
+void Finder::MakeRoomForHit(std::size_t start)
+{
+    MakeRoom(out_.hits, start, text_.size(), (text_.size() - start) / pattern_.units.size());
+}
+
+// The scan, eight units a block, from the start up to where fewer than a block's worth of
+// possible hit starts remain; returns where it stopped. In each block the units that need
+// a look are found at once: a possible first unit of a hit, and an LF before a ">" (a heading
+// may start there). They are handled in order inside the block, the LFs between them counted
+// from the block's mask, so that a hit in every line costs no more than its own handling.
+// Other line starts are read only when a hit needs them (EntryOfHit).
+std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
+{
+    std::size_t i = 0;
+#ifdef MORVASTI_FIND_SSE2
+    const char16_t *t = text_.data();
+    const std::size_t n = text_.size();
+    const std::size_t m = pattern_.units.size();
+    const __m128i first = _mm_set1_epi16(static_cast<short>(pattern_.units[0]));
+    const __m128i fold = _mm_set1_epi16(static_cast<short>(pattern_.fold[0]));
+    const __m128i lf = _mm_set1_epi16(static_cast<short>(kLf));
+    const __m128i mark = _mm_set1_epi16(static_cast<short>(kHeadingMark[0]));
+    // A block starts at most at limit: the unit after it is read too, and every unit of it may
+    // start a hit.
+    if (n < 9 || lastStart < 7)
+        return 0;
+    const std::size_t limit = std::min(n - 9, lastStart - 7);
+    for (; i <= limit; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
+        const __m128i isLf = _mm_cmpeq_epi16(v, lf);
+        const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf));
+        const auto hitBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first)));
+        const auto headingBits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark))));
+        unsigned events = hitBits | headingBits;
+        if (events == 0) {
+            if (lfBits != 0)
+                PassLineEnds(i, lfBits);
+            continue;
+        }
+        unsigned counted = 0; // the units of the block whose LFs are counted
+        while (events != 0) {
+            const int bit = std::countr_zero(events);
+            const unsigned below = (1u << bit) - 1;
+            const unsigned lineEnds = lfBits & below & ~counted;
+            if (lineEnds != 0)
+                PassLineEnds(i, lineEnds);
+            counted = below | (3u << bit);
+            events &= ~(3u << bit);
+            const std::size_t at = i + static_cast<std::size_t>(bit / 2);
+            if (headingBits & (1u << bit)) {
+                PassLineEnd(at);
+                OnLineStart(at + 1);
+            } else if (at >= allowedFrom && MatchesAt(at)) {
+                OnHit(at);
+                allowedFrom = at + m;
+            }
+        }
+        const unsigned lineEnds = lfBits & ~counted;
+        if (lineEnds != 0)
+            PassLineEnds(i, lineEnds);
+    }
+#else
+    (void)lastStart;
+    (void)allowedFrom;
+#endif
+    return i;
 }
 
 std::int32_t Finder::CategoryOfHit()
@@ -288,7 +346,7 @@ std::int32_t Finder::EntryOfHit()
         if (line - 1 == floorLine_)
             break;
         lineEnd = lineStart - 1;
-        lineStart = LineStartOf(lineEnd);
+        lineStart = line == line_ ? aboveStart_ : LineStartOf(lineEnd);
     }
     floorLine_ = line_;
     floorEntry_ = entry;

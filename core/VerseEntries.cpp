@@ -12,12 +12,6 @@ namespace {
 
 constexpr char16_t kIdeographicSpace = u'\u3000';
 
-bool IsBlank(std::u16string_view line)
-{
-    return std::all_of(line.begin(), line.end(),
-                       [](char16_t c) { return c == u' ' || c == u'\t' || c == kIdeographicSpace; });
-}
-
 VerseLine SplitVerseLine(std::u16string_view line, std::int32_t number, std::int32_t lineStart)
 {
     VerseLine out;
@@ -37,44 +31,6 @@ VerseLine SplitVerseLine(std::u16string_view line, std::int32_t number, std::int
 }
 
 } // namespace
-
-ShapeLine ReadShapeLine(std::u16string_view line)
-{
-    ShapeLine out;
-    if (line.empty() || !MayBeginMarkedLine(line[0])) {
-        out.kind = IsBlank(line) ? LineKind::Empty : LineKind::Verse;
-        return out;
-    }
-    if (line.starts_with(kHeadingMark)) {
-        line.remove_prefix(kHeadingMark.size());
-        const auto comma = line.find(u'、');
-        out.kind = LineKind::Heading;
-        if (comma == std::u16string_view::npos) {
-            out.first = line.substr(0, 0);
-            out.second = line;
-        } else {
-            out.first = line.substr(0, comma);
-            out.second = line.substr(comma + 1);
-        }
-        return out;
-    }
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9')
-        ++digits;
-    if (digits > 0 && digits + 1 < line.size() && (line[digits] == u'．' || line[digits] == u'.')) {
-        out.kind = LineKind::Entry;
-        out.first = line.substr(0, digits);
-        out.second = line.substr(digits + 1);
-        return out;
-    }
-    if (line == u"增辑")
-        out.kind = LineKind::Supplement;
-    else if (line.starts_with(u"附："))
-        out.kind = LineKind::Appendix;
-    else
-        out.kind = IsBlank(line) ? LineKind::Empty : LineKind::Verse;
-    return out;
-}
 
 LineKind KindOfLine(std::u16string_view line) { return ReadShapeLine(line).kind; }
 

@@ -40,14 +40,60 @@ struct ShapeLine
     std::u16string_view second;
 };
 
-// The one reader of a line's shape; KindOfLine(line) == ReadShapeLine(line).kind.
-ShapeLine ReadShapeLine(std::u16string_view line);
-
 // A line of any kind but Verse and Empty begins with one of these code units, so a scan may
 // pass over a line whose first unit is none of them without reading it.
 constexpr bool MayBeginMarkedLine(char16_t first)
 {
     return (first >= u'0' && first <= u'9') || first == kHeadingMark[0] || first == u'增' || first == u'附';
+}
+
+constexpr bool IsBlankLine(std::u16string_view line)
+{
+    for (char16_t c : line) {
+        if (c != u' ' && c != u'\t' && c != u'\u3000')
+            return false;
+    }
+    return true;
+}
+
+// The one reader of a line's shape; KindOfLine(line) == ReadShapeLine(line).kind. Defined here
+// so that find's scan reads each entry line without a call.
+inline ShapeLine ReadShapeLine(std::u16string_view line)
+{
+    ShapeLine out;
+    if (line.empty() || !MayBeginMarkedLine(line[0])) {
+        out.kind = IsBlankLine(line) ? LineKind::Empty : LineKind::Verse;
+        return out;
+    }
+    if (line.starts_with(kHeadingMark)) {
+        line.remove_prefix(kHeadingMark.size());
+        const auto comma = line.find(u'、');
+        out.kind = LineKind::Heading;
+        if (comma == std::u16string_view::npos) {
+            out.first = line.substr(0, 0);
+            out.second = line;
+        } else {
+            out.first = line.substr(0, comma);
+            out.second = line.substr(comma + 1);
+        }
+        return out;
+    }
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9')
+        ++digits;
+    if (digits > 0 && digits + 1 < line.size() && (line[digits] == u'．' || line[digits] == u'.')) {
+        out.kind = LineKind::Entry;
+        out.first = line.substr(0, digits);
+        out.second = line.substr(digits + 1);
+        return out;
+    }
+    if (line == u"增辑")
+        out.kind = LineKind::Supplement;
+    else if (line.starts_with(u"附："))
+        out.kind = LineKind::Appendix;
+    else
+        out.kind = IsBlankLine(line) ? LineKind::Empty : LineKind::Verse;
+    return out;
 }
 
 enum class SectionKind : std::uint8_t { Main, Supplement, Appendix };
