@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke"
+targets="$targets bench_find_keystroke bench_recite_window"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -31,6 +31,8 @@ echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_find_keystroke --benchmark_format=csv >"$out/find-keystroke.csv" 2>/dev/null
+echo "Recitation window..." >&2
+QT_QPA_PLATFORM=offscreen build/bench/bench_recite_window --benchmark_format=csv >"$out/recite-window.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/process_timer "$runs" bare=build/bench/startup_bare \
     pane=build/bench/startup_text_pane floor=build/bench/startup_floor reader=build/bench/startup_reader $skinOff >"$out/startup-offscreen.txt"
@@ -111,6 +113,10 @@ k="$out/find-keystroke.csv"
 row "Find keystroke, carried text (base: edit)" "$(gb "$k" KeyFewCarried)" "$(gb "$k" PlainEdit)" ms abs 16
 row "Find keystroke, 10 MB pasted (base: edit)" "$(gb "$k" KeyFewLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 row "Find keystroke, a hit a line, 10 MB" "$(gb "$k" KeyManyLarge)" "$(gb "$k" PlainEdit)" ms abs 100
+# Ctrl+R's first use: the recitation window made, read from the pane and shown, to its first
+# paint. Base: a plain dialog with a label, a text field and a button, made and shown.
+w="$out/recite-window.csv"
+row "Recitation window, open to first frame" "$(gb "$w" OpenRecitation)" "$(gb "$w" PlainDialog)" ms abs 50
 echo
 echo "The recitation reference row is no goal: every verse line of the work taken as one verse,"
 echo "where the alignment splits the verse rather than keep a matrix of its steps."

@@ -11,6 +11,7 @@ qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
 libgtest-dev libbenchmark-dev
 fonts-noto-cjk
 xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick stress-ng
+at-spi2-core python3-pyatspi
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse

@@ -58,11 +58,12 @@ TButton *MakeButton(QWidget *parent, const QString &name, const QString &text, c
     return button;
 }
 
-TLabel *MakeLabel(QWidget *parent, const QString &name, const QString &accessibleName)
+// A label is read out by its text; the description says what the text is.
+TLabel *MakeLabel(QWidget *parent, const QString &name, const QString &description)
 {
     auto *label = new TLabel(parent);
     label->setObjectName(name);
-    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(description);
     return label;
 }
 
@@ -117,7 +118,10 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     // The run.
     Progress = MakeLabel(this, QStringLiteral("RecitationProgress"), QStringLiteral("进度"));
     Prompt = MakeLabel(this, QStringLiteral("RecitationPrompt"), QStringLiteral("题目"));
-    Verse = MakeLabel(this, QStringLiteral("RecitationVerse"), QStringLiteral("方歌"));
+    Verse = MakeLabel(this, QStringLiteral("RecitationVerse"), QString());
+    // Its text is the verse with marks that only show to the eye: the name says what it is,
+    // the description what the marks say.
+    Verse->setAccessibleName(QStringLiteral("方歌"));
     Verse->setTextFormat(Qt::RichText);
     Verse->setFocusPolicy(Qt::StrongFocus);
     Verse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -134,7 +138,7 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
                           verseMetrics.lineSpacing() * 8 + 4);
     Score = MakeLabel(this, QStringLiteral("RecitationScore"), QStringLiteral("得分"));
     Note = MakeLabel(this, QStringLiteral("RecitationNote"), QStringLiteral("提示"));
-    EditedNote = MakeLabel(this, QStringLiteral("RecitationEditedNote"), QStringLiteral("原文改动提示"));
+    EditedNote = MakeLabel(this, QStringLiteral("RecitationEditedNote"), QStringLiteral("说明"));
     Next = MakeButton(this, QStringLiteral("RecitationNext"), QStringLiteral("下一首"),
                       QStringLiteral("下一题（Enter）"));
 
@@ -219,7 +223,8 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     Actions->addWidget(choose);
 
     auto *run = new QWidget(this);
-    auto *runRows = new QVBoxLayout(run);
+    m_runRows = new QVBoxLayout(run);
+    auto *runRows = m_runRows;
     runRows->setContentsMargins(0, 0, 0, 0);
     runRows->setSpacing(6);
     runRows->addWidget(Progress);
@@ -425,6 +430,7 @@ void TRecitationWindow::ShowItem()
         return;
     }
     Pages->setCurrentIndex(RunPage);
+    PlaceVerse(m_way == Way::Write || m_way == Way::NextHalf);
     const Item item = ItemOf(m_run->Current());
     const morvasti::VerseEntry &entry = m_snapshot->entries.entries[item.entry];
     const bool halves = m_way == Way::NextHalf;
@@ -487,6 +493,24 @@ void TRecitationWindow::ShowItem()
         Verse->setFocus(Qt::OtherFocusReason);
         break;
     }
+    }
+}
+
+void TRecitationWindow::PlaceVerse(bool underTheAnswer)
+{
+    // Typed answers have the verse checked against them below them; a verse to reveal or to
+    // name stands above what is done with it.
+    const int verseAt = m_runRows->indexOf(Verse), actionsAt = m_runRows->indexOf(Actions);
+    if ((verseAt > actionsAt) == underTheAnswer)
+        return;
+    m_runRows->removeWidget(Verse);
+    m_runRows->removeWidget(Actions);
+    if (underTheAnswer) {
+        m_runRows->insertWidget(2, Actions);
+        m_runRows->addWidget(Verse, 1);
+    } else {
+        m_runRows->insertWidget(2, Verse, 1);
+        m_runRows->addWidget(Actions);
     }
 }
 
@@ -618,7 +642,6 @@ void TRecitationWindow::ShowEmpty(const QString &text)
 {
     Pages->setCurrentIndex(EmptyPage);
     Empty->setText(text);
-    Empty->setAccessibleDescription(text);
 }
 
 void TRecitationWindow::RetryMissed()

@@ -20,6 +20,7 @@ class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace platform {
 class TButton;
@@ -122,6 +123,7 @@ private:
     void StartWith(std::vector<std::int32_t> entries);
     Item ItemOf(std::int32_t runItem) const;
     void ShowItem();
+    void PlaceVerse(bool underTheAnswer);
     void ShowSummary();
     void ShowEmpty(const QString &text);
     void Finish(bool right);
@@ -130,6 +132,7 @@ private:
     void ShowResult(const morvasti::RecitationResult &result, const Item &item);
 
     QWidget *m_owner;
+    QVBoxLayout *m_runRows = nullptr;
     QPointer<platform::TMemo> m_pane;
     // What the run was read from; it keeps it while the pane changes.
     std::shared_ptr<const Snapshot> m_snapshot;

@@ -8,11 +8,19 @@
 
 #include "CaptionBar.h"
 #include "FindWindow.h"
+#include "RecitationWindow.h"
 #include "SkinFrame.h"
 #include "TextFit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
@@ -85,6 +93,34 @@ QMap<QString, QRect> FindLayout(TFindWindow *find)
         const QRect r = find->List->visualRect(find->List->model()->index(i, 0));
         if (rows->rect().intersects(r))
             out.insert(QStringLiteral("row %1").arg(i), QRect(rows->mapTo(find, r.topLeft()), r.size()));
+    }
+    return out;
+}
+
+// The recitation window in 默写 of 四君子汤 with a checked answer (one character wrong, one left
+// out), as rectangles in its own logical coordinates.
+TRecitationWindow *OpenRecitationWindow()
+{
+    Form1->Memo2->SetSelStart(0);
+    Form1->OpenRecitation();
+    TRecitationWindow *window = Form1->RecitationWindow();
+    window->Scope->setCurrentIndex(0);
+    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->StartRun();
+    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
+    window->CheckOrNext();
+    return window;
+}
+
+QMap<QString, QRect> RecitationLayout(TRecitationWindow *window)
+{
+    QMap<QString, QRect> out;
+    out.insert(QStringLiteral("window"), QRect(QPoint(), window->size()));
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        out.insert(w->objectName(), QRect(w->mapTo(window, QPoint()), w->size()));
     }
     return out;
 }
@@ -259,12 +295,14 @@ private slots:
     void carriedLinesShowAsTheirLines();
     void picturesComeFromTheirTwoTimesFiles();
     void findWindowScales();
+    void recitationWindowScales();
 
 private:
     qreal m_scale = 1;
     QMap<QString, QRect> m_reference;
     QMap<QString, QStringList> m_referenceEdges;
     QMap<QString, QRect> m_findReference;
+    QMap<QString, QRect> m_recitationReference;
     QImage m_grab;
 };
 
@@ -285,6 +323,8 @@ void ScalingTest::initTestCase()
             m_reference.insert(fields[0], ParseRect(fields[1]));
         else if (fields.size() == 3 && fields[0] == QLatin1String("find"))
             m_findReference.insert(fields[1], ParseRect(fields[2]));
+        else if (fields.size() == 3 && fields[0] == QLatin1String("recite"))
+            m_recitationReference.insert(fields[1], ParseRect(fields[2]));
         else if (fields.size() == 3 && fields[0] == QLatin1String("edges"))
             m_referenceEdges.insert(fields[1], fields[2].split(QLatin1Char(' ')));
     }
@@ -489,6 +529,44 @@ void ScalingTest::findWindowScales()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
+// The recitation window likewise: its controls at the reference times the scale, and every
+// caption, choice, button and line of the marked verse shown whole.
+void ScalingTest::recitationWindowScales()
+{
+    QVERIFY(m_recitationReference.size() > 15);
+    TRecitationWindow *window = OpenRecitationWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList wrong = LayoutDifferences(m_recitationReference, RecitationLayout(window), m_scale);
+    const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
+        const int needed = InkWidth(text, font, m_scale);
+        if (needed > qFloor(room * m_scale))
+            wrong << QStringLiteral("%1: '%2' needs %3 px, room %4 px").arg(what, text).arg(needed).arg(qFloor(room * m_scale));
+    };
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->isVisible() && !b->text().isEmpty())
+            fits(b->objectName(), b->text(), b->font(), b->width() - 8);
+    for (QComboBox *c : window->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            fits(c->objectName(), c->itemText(i), c->font(), c->width() - 28);
+    for (QCheckBox *c : window->findChildren<QCheckBox *>())
+        fits(c->objectName(), c->text(), c->font(), c->width() - 22);
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (l->text().isEmpty() || !l->isVisible())
+            continue;
+        const QString plain = l->textFormat() == Qt::RichText
+                                  ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                  : l->text();
+        for (const QString &line : plain.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
+            if (!line.isEmpty())
+                fits(l->objectName(), line, l->font(), l->contentsRect().width());
+    }
+    if (auto *caption = CaptionBarOf(window))
+        if (QFontMetricsF(caption->TitleFont()).horizontalAdvance(window->windowTitle()) > caption->TitleRect().width())
+            wrong << QStringLiteral("the caption is cut short");
+    window->close();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
@@ -518,6 +596,13 @@ int main(int argc, char *argv[])
         const QMap<QString, QRect> findLayout = FindLayout(find);
         for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
             out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
+        find->close();
+        TRecitationWindow *recite = OpenRecitationWindow();
+        if (!QTest::qWaitForWindowExposed(recite))
+            return 1;
+        const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);
+        for (auto it = reciteLayout.cbegin(); it != reciteLayout.cend(); ++it)
+            out << "recite\t" << it.key() << '\t' << Describe(*it) << '\n';
         return 0;
     }
     ScalingTest test;
