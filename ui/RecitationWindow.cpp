@@ -310,7 +310,7 @@ void TRecitationWindow::ShowScopeChoices(const Snapshot &now)
     Category->clear();
     for (const morvasti::VerseCategory &c : now.entries.categories)
         Category->addItem(Q(c.name));
-    const std::int32_t at = m_pane ? morvasti::EntryAt(now.entries, m_pane->SelStart()) : -1;
+    const std::int32_t at = m_pane ? morvasti::EntryAt(now.entries, AskedAt()) : -1;
     Scope->setItemText(0, at >= 0 ? QStringLiteral("本方（%1）").arg(Q(now.entries.entries[at].name))
                                   : QStringLiteral("本方"));
     if (at >= 0)
@@ -331,18 +331,29 @@ void TRecitationWindow::Open()
         WayChoice->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TRecitationWindow::OpenFormula()
+int TRecitationWindow::AskedAt() const
 {
+    if (m_askedAt >= 0)
+        return m_askedAt;
+    return m_pane ? m_pane->SelStart() : -1;
+}
+
+void TRecitationWindow::OpenFormula(int position)
+{
+    m_askedAt = position;
     Open();
     Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     StartRun();
+    m_askedAt = -1;
 }
 
-void TRecitationWindow::OpenCategory()
+void TRecitationWindow::OpenCategory(int position)
 {
+    m_askedAt = position;
     Open();
     Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     StartRun();
+    m_askedAt = -1;
 }
 
 std::vector<std::int32_t> TRecitationWindow::EntriesOfScope(const Snapshot &now) const
@@ -350,7 +361,7 @@ std::vector<std::int32_t> TRecitationWindow::EntriesOfScope(const Snapshot &now)
     const auto scope = static_cast<morvasti::RecitationScope>(Scope->currentIndex());
     std::int32_t which = 0;
     if (scope == morvasti::RecitationScope::Formula)
-        which = m_pane ? morvasti::EntryAt(now.entries, m_pane->SelStart()) : -1;
+        which = m_pane ? morvasti::EntryAt(now.entries, AskedAt()) : -1;
     else if (scope == morvasti::RecitationScope::Category)
         which = Category->currentIndex();
     return morvasti::EntriesInScope(now.entries, scope, which, m_missed);

@@ -51,9 +51,10 @@ public:
 
     // Ctrl+R: the window opens (or comes to the front); 本方 names the formula at the caret.
     void Open();
-    // The context menu's entries: a run of the formula at the caret, or of its category.
-    void OpenFormula();
-    void OpenCategory();
+    // The context menu's entries: a run of the formula at a position of the pane's whole text,
+    // or of its category.
+    void OpenFormula(int position);
+    void OpenCategory(int position);
 
     void StartRun();
     // Checks the typed answer, or goes on to the next item once checked.
@@ -147,4 +148,7 @@ private:
     bool m_checked = false;
     bool m_right = false;
     bool m_placed = false;
+    // Where 本方 is asked for: the pane's caret, or (-1 otherwise) the context menu's position.
+    int m_askedAt = -1;
+    int AskedAt() const;
 };

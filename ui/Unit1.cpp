@@ -44,6 +44,11 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
 
+    // The verse pane's menu has the recitation entries in a group of their own, between the
+    // edit's entries and the reader's, which end the menu: connected first, they come first.
+    connect(Memo2, &TMemo::ContextMenuOpening, this,
+            [this](QMenu *menu, int position) { AddRecitationEntries(menu, position); });
+
     // The context menus of both panes and of the list end with the reader's entries. A feature
     // that adds entries of its own connects to the same signals after these lines: receivers
     // run in the order connected, so its entries follow these (the position or row tells it
@@ -164,4 +169,21 @@ void TForm1::OpenRecitation()
     if (!m_recitationWindow)
         m_recitationWindow = new TRecitationWindow(this, Memo2);
     m_recitationWindow->Open();
+}
+
+void TForm1::AddRecitationEntries(QMenu *menu, int position)
+{
+    const auto entry = [menu](const QString &text, const std::function<void()> &action) {
+        connect(menu->addAction(text), &QAction::triggered, menu,
+                [action] { Application->HandleEvent(action); });
+    };
+    entry(QStringLiteral("背诵本方…"), [this, position] {
+        OpenRecitation();
+        m_recitationWindow->OpenFormula(position);
+    });
+    entry(QStringLiteral("背诵本类…"), [this, position] {
+        OpenRecitation();
+        m_recitationWindow->OpenCategory(position);
+    });
+    menu->addSeparator();
 }

@@ -48,6 +48,9 @@ public:
 
 private:
     void OpenLinkTarget(int row);
+    // The verse pane's "背诵本方…" and "背诵本类…": a run of the formula (or its category) at
+    // position, where the reader asked for the menu.
+    void AddRecitationEntries(QMenu *menu, int position);
     TFindWindow *m_findWindow = nullptr;
     TRecitationWindow *m_recitationWindow = nullptr;
 };

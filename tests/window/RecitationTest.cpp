@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -121,6 +123,8 @@ private slots:
     void editedPaneKeepsTheRun();
     void noEntryLeft();
     void textSizeKeys();
+    void contextMenuEntries_data();
+    void contextMenuEntries();
     void cleanup();
 
 private:
@@ -505,6 +509,64 @@ void RecitationTest::textSizeKeys()
     QVERIFY(window->Answer->font().pixelSize() > defined);
     QTest::keyClick(window->Answer, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(window->Answer->font().pixelSize(), defined);
+}
+
+void RecitationTest::contextMenuEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("count");
+    int bu = 0, sha = 0;
+    for (const Formula &f : FormulasOfLines(VerseLines())) {
+        bu += f.category == QStringLiteral("补益之剂");
+        sha += f.category == QStringLiteral("杀虫之剂");
+    }
+    QTest::newRow("本方") << QStringLiteral("背诵本方…") << QStringLiteral("升阳益胃汤") << QStringLiteral("补益之剂") << 1;
+    QTest::newRow("本类") << QStringLiteral("背诵本类…") << QStringLiteral("升阳益胃汤") << QStringLiteral("补益之剂") << bu;
+    QTest::newRow("本类 of a small category") << QStringLiteral("背诵本类…") << QStringLiteral("化虫丸")
+                                            << QStringLiteral("杀虫之剂") << sha;
+}
+
+// The verse pane's menu, opened from the keyboard at the caret (in the formula's verse): its
+// entry starts a run of the formula or of its category.
+void RecitationTest::contextMenuEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, formula);
+    QFETCH(QString, category);
+    QFETCH(int, count);
+    const Formula f = FormulaNamed(formula);
+    int position = 0;
+    for (int i = 0; i <= f.line; ++i)
+        position += int(m_verse[i].size()) + 2;
+    Form1->Memo2->SetSelStart(position + 5);
+    Form1->Memo2->setFocus();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QApplication::sendEvent(Form1->Memo2, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList words;
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        words << (action->isSeparator() ? QStringLiteral("|") : action->text().section(QLatin1Char('\t'), 0, 0));
+        if (action->text() == entry)
+            chosen = action;
+    }
+    // A group of their own, after the edit's entries, before find and the text sizes.
+    const QString shown = words.join(QLatin1Char(' '));
+    QVERIFY2(shown.contains(QStringLiteral("| 背诵本方… 背诵本类… | 查找…")), qPrintable(shown));
+    QVERIFY(chosen);
+    chosen->trigger();
+    menu->close();
+    TRecitationWindow *window = Form1->RecitationWindow();
+    QVERIFY(window && WaitActive(window));
+    QCOMPARE(window->Pages->currentIndex(), 0);
+    QCOMPARE(window->Category->currentText(), category);
+    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(count)),
+             qPrintable(window->Progress->text()));
+    if (count == 1)
+        QCOMPARE(window->Prompt->text(), formula);
 }
 
 int main(int argc, char *argv[])
