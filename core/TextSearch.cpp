@@ -268,8 +268,17 @@ std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
             static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark))));
         unsigned events = hitBits | headingBits;
         if (events == 0) {
-            if (lfBits != 0)
-                PassLineEnds(i, lfBits);
+            // No LF or one is the common case, taken without a branch.
+            const unsigned units = lfBits & 0x5555u;
+            if ((units & (units - 1)) != 0) {
+                PassSeveralLineEnds(i, units);
+                continue;
+            }
+            const bool one = units != 0;
+            const std::size_t after = i + static_cast<std::size_t>(std::bit_width(units | 1u) - 1) / 2 + 1;
+            aboveStart_ = one ? lineStart_ : aboveStart_;
+            lineStart_ = one ? after : lineStart_;
+            line_ += one ? 1 : 0;
             continue;
         }
         unsigned counted = 0; // the units of the block whose LFs are counted
