@@ -132,3 +132,11 @@ QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, 
     }
     return Preformatted(html);
 }
+
+QString VerseLinesHtml(const QStringList &lines)
+{
+    QStringList escaped;
+    for (const QString &line : lines)
+        escaped << line.toHtmlEscaped();
+    return Preformatted(escaped.join(QStringLiteral("<br>")));
+}

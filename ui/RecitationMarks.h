@@ -30,3 +30,6 @@ QString ScoreText(const morvasti::RecitationResult &result);
 // Halves as rich text: the first `shown` halves as they are, the rest as one cell a character,
 // each beginning with its first character when hint is set.
 QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint);
+
+// Lines of a verse as rich text, each as written (the space between its halves kept).
+QString VerseLinesHtml(const QStringList &lines);

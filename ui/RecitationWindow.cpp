@@ -487,8 +487,8 @@ void TRecitationWindow::ShowItem()
         Prompt->setText(QStringLiteral("这是哪一方？"));
         QStringList lines;
         for (const std::u16string &line : morvasti::VerseWithNameHidden(entry))
-            lines << Q(line).toHtmlEscaped();
-        Verse->setText(lines.join(QStringLiteral("<br>")));
+            lines << Q(line);
+        Verse->setText(VerseLinesHtml(lines));
         Verse->setAccessibleDescription(QStringLiteral("方名已遮住；按 1 到 4 选出方名，或写出方名"));
         m_choices = morvasti::NameChoices(m_snapshot->entries, item.entry, m_random());
         for (int i = 0; i < 4; ++i) {
@@ -589,7 +589,6 @@ void TRecitationWindow::CheckOrNext()
         const QString name = Q(m_snapshot->entries.entries[item.entry].name);
         const morvasti::RecitationResult result = morvasti::CompareRecitation(U(name), U(typed));
         m_right = result.right == result.verseChars && result.extra == 0;
-        Score->setText(ScoreText(result));
         Note->setText(m_right ? QStringLiteral("对：%1").arg(name) : QStringLiteral("不对，应为 %1").arg(name));
         Verse->setAccessibleDescription(Note->text());
     } else {
@@ -652,6 +651,7 @@ void TRecitationWindow::ShowSummary()
 void TRecitationWindow::ShowEmpty(const QString &text)
 {
     Pages->setCurrentIndex(EmptyPage);
+    EditedNote->clear();
     Empty->setText(text);
 }
 

@@ -327,6 +327,11 @@ void RecitationTest::nameFromFour()
     const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
     QVERIFY2(!verse.contains(formula.left(2)), qPrintable(verse));
     QVERIFY(verse.contains(QStringLiteral("□□")));
+    // Lines as written, the ideographic space between the halves kept.
+    const QStringList lines = verse.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]")));
+    QCOMPARE(lines.size(), FormulaNamed(formula).verse.size());
+    for (const QString &line : lines)
+        QCOMPARE(line.count(QChar(0x3000)), 1);
     int rightChoice = -1, wrongChoice = -1;
     QSet<QString> names;
     for (int i = 0; i < 4; ++i) {
@@ -495,6 +500,7 @@ void RecitationTest::noEntryLeft()
         StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope(scope));
         QCOMPARE(window->Pages->currentIndex(), 2);
         QCOMPARE(window->Empty->text(), QStringLiteral("没有可背诵的方歌"));
+        QVERIFY(window->EditedNote->text().isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 }
