@@ -113,6 +113,13 @@ std::size_t SamePlaces(std::u16string_view verse, std::u16string_view typed)
     }
 }
 
+// The same counters on every row: the CSV report needs them alike.
+void Label(benchmark::State &state, const std::u16string &verse, const std::u16string &typed)
+{
+    state.counters["verse"] = static_cast<double>(CountedLength(verse));
+    state.counters["typed"] = static_cast<double>(typed.size());
+}
+
 void Compare(benchmark::State &state, const std::u16string &verse, const std::u16string &typed)
 {
     const auto check = morvasti::CompareRecitation(verse, typed);
@@ -122,9 +129,7 @@ void Compare(benchmark::State &state, const std::u16string &verse, const std::u1
         auto result = morvasti::CompareRecitation(verse, typed);
         benchmark::DoNotOptimize(result.marks.data());
     }
-    state.counters["verse"] = static_cast<double>(check.verseChars);
-    state.counters["typed"] = static_cast<double>(typed.size());
-    state.counters["right"] = static_cast<double>(check.right);
+    Label(state, verse, typed);
 }
 
 void Positions(benchmark::State &state, const std::u16string &verse, const std::u16string &typed)
@@ -133,6 +138,7 @@ void Positions(benchmark::State &state, const std::u16string &verse, const std::
         auto same = SamePlaces(verse, typed);
         benchmark::DoNotOptimize(same);
     }
+    Label(state, verse, typed);
 }
 
 const std::u16string &TypedLongest()
