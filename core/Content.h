@@ -51,4 +51,7 @@ std::u16string WholeTextFromLines(std::string_view utf8Lines);
 // Plain UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string Utf16FromUtf8(std::string_view utf8);
 
+// UTF-16 to plain UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8FromUtf16(std::u16string_view utf16);
+
 } // namespace morvasti

@@ -74,15 +74,6 @@ void TApplication::ShowException(const QString &message)
 
 namespace {
 
-// Where a window is on the screen, its frame included. A frameless window (the skin draws its
-// own frame inside it) is exactly its widget; only a window that the window manager decorates
-// has a frame outside, and Qt's account of that frame is used then.
-QRect OnScreen(const QWidget *window)
-{
-    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? window->geometry()
-                                                                   : window->frameGeometry();
-}
-
 // A message box that stays centred on its owner until the reader moves it. Qt's own placement
 // asks the windowing system where the owner is, and under X11 with a window manager it can get
 // the answer for another window. And what the window manager and the X server report of the

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace platform {
 
 TForm::TForm(QWidget *parent) : QWidget(parent)
@@ -76,6 +78,33 @@ QPoint PlaceInArea(const QSize &frameSize, const QRect &area)
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameSize, area).topLeft();
     return {frameSize.width() > area.width() ? area.left() : centred.x(),
             frameSize.height() > area.height() ? area.top() : centred.y()};
+}
+
+QRect OnScreen(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? window->geometry()
+                                                                   : window->frameGeometry();
+}
+
+void PlaceBeside(QWidget *window, const QWidget *owner)
+{
+    const QRect beside = OnScreen(owner->window());
+    const QSize size = OnScreen(window).size();
+    const QScreen *screen = owner->screen();
+    const QRect area = screen ? screen->availableGeometry() : beside;
+    const int gap = 8;
+    int x = beside.right() + 1 + gap;
+    if (x + size.width() > area.left() + area.width()) {
+        x = beside.left() - gap - size.width();
+        if (x < area.left())
+            x = area.left();
+    }
+    int y = beside.top() + (beside.height() - size.height()) / 2;
+    y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        window->setGeometry(QRect(QPoint(x, y), window->size()));
+    else
+        window->move(x, y);
 }
 
 } // namespace platform

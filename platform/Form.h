@@ -70,4 +70,14 @@ private:
 // its caption bar stays on the screen and can still be reached and dragged.
 QPoint PlaceInArea(const QSize &frameSize, const QRect &area);
 
+// Where a window is on the screen, its frame included. A frameless window (the skin draws its
+// own frame inside it) is exactly its widget; only for a window that the window manager
+// decorates is Qt's account of the frame outside it used.
+QRect OnScreen(const QWidget *window);
+
+// Moves a tool window beside its owner's window: to the right, else to the left where the right
+// has no room, else at the screen's left edge (over the owner's left part rather than its
+// right); centred on the owner from top to bottom, within the screen.
+void PlaceBeside(QWidget *window, const QWidget *owner);
+
 } // namespace platform

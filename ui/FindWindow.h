@@ -73,7 +73,6 @@ private:
     // The pane hides its selection while it lacks focus; while the window is open it shows it
     // in the current hit's colour.
     void ShowSelectionWithoutFocus(bool show);
-    void PlaceBesideOwner();
     // Scrolls the pane so that the line starting at wholeTextPosition is its first visible line
     // (as far as the text below allows).
     void PutLineOnTop(int wholeTextPosition);

@@ -797,26 +797,6 @@ void TRecitationWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        PlaceBesideOwner();
+        PlaceBeside(this, m_owner);
     }
-}
-
-void TRecitationWindow::PlaceBesideOwner()
-{
-    // As the find window: to the right of the main window, else to its left, else at the
-    // screen's left edge; centred on it from top to bottom.
-    const QRect owner = m_owner->window()->frameGeometry();
-    const QSize size = frameGeometry().size();
-    const QScreen *screen = m_owner->screen();
-    const QRect area = screen ? screen->availableGeometry() : owner;
-    const int gap = 8;
-    int x = owner.right() + 1 + gap;
-    if (x + size.width() > area.left() + area.width()) {
-        x = owner.left() - gap - size.width();
-        if (x < area.left())
-            x = area.left();
-    }
-    int y = owner.top() + (owner.height() - size.height()) / 2;
-    y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
-    move(x, y);
 }

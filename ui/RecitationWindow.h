@@ -129,7 +129,6 @@ private:
     void ShowEmpty(const QString &text);
     void Finish(bool right);
     std::vector<std::int32_t> EntriesOfScope(const Snapshot &now) const;
-    void PlaceBesideOwner();
     void ShowResult(const morvasti::RecitationResult &result, const Item &item);
 
     QWidget *m_owner;
