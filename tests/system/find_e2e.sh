@@ -43,15 +43,10 @@ set -- $(geometry_of "$win")
 wx=$1 wy=$2 ww=$3 wh=$4
 shot=$x11_dir/screen.png
 # The current hit's mark, drawn in the pane while the find window has the focus.
-marked_pixels() {
-    import -window root "$shot" 2>/dev/null || return 1
-    convert "$shot" -crop "${ww}x${wh}+${wx}+${wy}" +repage -fill black +opaque "#f08a3c" \
-        -fill white -opaque "#f08a3c" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
-}
 marked=0
 for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || fail "the program ended"
-    marked=$(marked_pixels) || fail "no screenshot"
+    marked=$(colour_pixels "$shot" "#f08a3c" "$wx" "$wy" "$ww" "$wh") || fail "no screenshot"
     [ "${marked:-0}" -ge 50 ] && break
     sleep 0.1
 done

@@ -112,9 +112,7 @@ set -- $(geometry_of "$recite")
 rx=$1 ry=$2 rw=$3 rh=$4
 shot=$x11_dir/screen.png
 for _ in $(seq 50); do
-    import -window root "$shot" 2>/dev/null || fail "no screenshot"
-    marked=$(convert "$shot" -crop "${rw}x${rh}+${rx}+${ry}" +repage -fill black +opaque "#c0281e" \
-        -fill white -opaque "#c0281e" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+    marked=$(colour_pixels "$shot" "#c0281e" "$rx" "$ry" "$rw" "$rh") || fail "no screenshot"
     [ "${marked:-0}" -ge 20 ] && break
     sleep 0.2
 done

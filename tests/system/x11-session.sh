@@ -72,6 +72,14 @@ wait_focus() {
     return 1
 }
 
+# How many pixels of COLOUR ("#rrggbb") the screen shows inside the rectangle X Y WIDTH HEIGHT,
+# from a fresh screenshot kept in the file SHOT.
+colour_pixels() { # SHOT COLOUR X Y WIDTH HEIGHT
+    import -window root "$1" 2>/dev/null || return 1
+    convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -fill black +opaque "$2" \
+        -fill white -opaque "$2" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
+}
+
 # The geometry of a window as "x y width height", in root coordinates.
 geometry_of() {
     info=$(xwininfo -id "$1")
