@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Morvasti developers
 // SPDX-License-Identifier: MIT
 #include "Core.h"
+#include "TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ using morvasti::MarkKind;
 using morvasti::RecitationResult;
 
 namespace {
-
-std::string TagName(const char *tag)
-{
-    std::string name;
-    for (const char *p = tag; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
 
 // The code points of text that count, decoded here on their own.
 std::u32string Counted(std::u16string_view text)

@@ -4,6 +4,7 @@
 
 #include "Content.h"
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,4 +22,13 @@ inline std::vector<std::u16string> Utf16Lines(std::string_view utf8)
         from = to + 1;
     }
     return lines;
+}
+
+// A GoogleTest parameter name from a table row's tag: letters and digits kept, the rest "_".
+inline std::string TagName(const char *tag)
+{
+    std::string name;
+    for (const char *p = tag; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }

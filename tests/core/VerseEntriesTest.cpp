@@ -19,14 +19,6 @@ using morvasti::VerseEntry;
 
 namespace {
 
-std::string TagName(const char *tag)
-{
-    std::string name;
-    for (const char *p = tag; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
 struct KindCase
 {
     const char *tag;
