@@ -51,7 +51,7 @@ qt_options="-release -opensource -confirm-license -xplatform win32-g++
 -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-zlib -qt-pcre
 -no-fontconfig -no-dbus -no-opengl
 -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
--no-feature-tabletevent"
+-no-feature-tabletevent -no-feature-testlib -no-feature-xml -no-feature-direct2d"
 qt_cmake_options="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 
 # --- What is needed to build: the cross compilers, Debian's Qt (host tools, same version), the

@@ -15,6 +15,8 @@ at-spi2-core python3-pyatspi
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse
+unicode-data
+qt6-speech-dev qt6-declarative-dev speech-dispatcher espeak-ng sox
 "
 
 missing=""

@@ -15,7 +15,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="qt6-translations-l10n wine64 googletest xvfb xauth openbox xdotool x11-utils imagemagick fonts-noto-cjk python3"
+packages="qt6-translations-l10n wine64 googletest xvfb xauth openbox xdotool x11-utils imagemagick fonts-noto-cjk python3 nsis"
 missing=""
 for p in $packages; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
