@@ -75,6 +75,8 @@ def cmd_raw(args):
 
 
 def cmd_draft(args):
+    if (rc.TEXTS / rc.PAIRS[0][1]).exists() and not args.force:
+        sys.exit("the readings files exist and are reviewed: draft writes over them only with --force")
     mandarin, _ = rc.unihan()
     raw = pathlib.Path(args.rawdir) / "pinyin-pro"
     for text, readings in rc.PAIRS:
@@ -224,6 +226,7 @@ def main():
     s.add_argument("--pinyin-pro", required=True, help="the node_modules folder holding it")
     s = sub.add_parser("draft")
     s.add_argument("rawdir")
+    s.add_argument("--force", action="store_true", help="write over the reviewed files")
     sub.add_parser("apply")
     sub.add_parser("chars")
     s = sub.add_parser("polyphones")
