@@ -39,6 +39,7 @@ def main():
                 fault(where, f"{key} is already in the table")
             into[key] = readings if not single else readings[0]
 
+    mandarin, _ = rc.unihan()
     counts = collections.defaultdict(collections.Counter)
     used = collections.Counter()
     for text, readings_name in rc.PAIRS:
@@ -82,7 +83,8 @@ def main():
     for c, seen in counts.items():
         if c not in chars:
             fault(rc.CHARS.name, f"{c} has no default")
-        elif seen[chars[c]] != max(seen.values()):
+        elif seen[chars[c]] != max(seen.values()) and not (
+                seen[chars[c]] and mandarin.get(c, [None])[0] == chars[c]):
             fault(rc.CHARS.name, f"{c} defaults to {chars[c]} ({seen[chars[c]]} places) but "
                                  f"is read {seen.most_common(1)[0][0]} in "
                                  f"{seen.most_common(1)[0][1]}")

@@ -111,12 +111,15 @@ def write_chars(previous, mandarin):
              "# The default reading of every Han character of the carried texts, in the order of",
              "# their first place: the reading the character has in the reviewed readings files",
              "# (verse-pinyin.txt, introduction-pinyin.txt), or where it has several there the",
-             "# most frequent; every other place is a word of reading-words.txt. Made by",
+             "# most frequent (or the everyday one, where it is read somewhere there); every",
+             "# other place is a word of reading-words.txt. Made by",
              "# scripts/make-readings.py chars; see NOTES.md."]
     for c in order:
         best = max(counts[c].values())
         tied = [r for r in counts[c] if counts[c][r] == best]
-        pick = (previous.get(c) if previous.get(c) in tied else
+        everyday = mandarin.get(c, [None])[0]
+        pick = (previous.get(c) if previous.get(c) in tied or
+                (previous.get(c) == everyday and counts[c][everyday]) else
                 next((r for r in mandarin.get(c, []) if r in tied), sorted(tied)[0]))
         lines.append(f"{c}\t{pick}")
     rc.CHARS.write_text("\n".join(lines) + "\n", encoding="utf-8")
