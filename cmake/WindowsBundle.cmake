@@ -5,10 +5,7 @@
 # libraries it uses, the windows platform plugin and MinGW's runtime libraries into
 # <build>/bundle/Morvasti-<version>-windows-x64/ and packs that folder into a zip of the same
 # name (scripts/deploy-windows.sh does the work).
-if(NOT MORVASTI_VERSION_TEXT)
-    file(STRINGS "${PROJECT_SOURCE_DIR}/core/Identity.h" _versionLine REGEX "kVersionText = u\"")
-    string(REGEX REPLACE ".*u\"([0-9.]+)\".*" "\\1" MORVASTI_VERSION_TEXT "${_versionLine}")
-endif()
+# MORVASTI_VERSION_TEXT comes from the root CMakeLists.
 
 # The Qt for Windows that the program is built against: the prefix above lib/cmake/Qt6.
 get_filename_component(MORVASTI_WINDOWS_QT "${Qt6_DIR}/../../.." ABSOLUTE)

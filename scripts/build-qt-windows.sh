@@ -56,19 +56,16 @@ qt_cmake_options="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 
 # --- What is needed to build: the cross compilers, Debian's Qt (host tools, same version), the
 # source unpacker, and Qt's catalogues (the program compiles in the Chinese one).
-need=""
-for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake ninja-build dpkg-dev perl \
-         python3; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || need="$need $p"
-done
+. "$here/packages.sh"
+need=$(missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+       binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake \
+       ninja-build dpkg-dev perl python3)
 if [ "${1:-}" != --prefix ] && [ -n "$need" ]; then
-    say "installing:$need"
+    say "installing: $need"
     as_root apt-get update -qq || fail "apt-get update"
     mkdir -p "$cache"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-        $need >"$cache/apt-install.log" 2>&1 || { tail -n 20 "$cache/apt-install.log" >&2; fail "apt-get install$need"; }
+        $need >"$cache/apt-install.log" 2>&1 || { tail -n 20 "$cache/apt-install.log" >&2; fail "apt-get install $need"; }
 fi
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "RecitationMarks.h"
 
+#include "MarkColours.h"
+
 namespace {
 
 const QString kCell = QStringLiteral("□");
@@ -41,7 +43,7 @@ QString Preformatted(const QString &html)
 
 QColor RecitationErrorColour()
 {
-    return QColor(0xc0, 0x28, 0x1e);
+    return QColor(kRecitationErrorRgb);
 }
 
 QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,

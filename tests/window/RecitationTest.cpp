@@ -5,7 +5,7 @@
 // the four ways to recite with answers typed or chosen, a missed item coming back, the summary,
 // the export read back, and what bad input gets. Expected verses are read here from the pane's
 // lines, not from the core's reader.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "RecitationMarks.h"
 #include "RecitationWindow.h"
@@ -29,11 +29,6 @@
 using namespace platform;
 
 namespace {
-
-bool WaitActive(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
 
 // Types text key by key, as a keyboard with an input method delivers it.
 void Type(QWidget *widget, const QString &text)
@@ -143,13 +138,8 @@ void RecitationTest::initTestCase()
 
 void RecitationTest::cleanup()
 {
-    if (TRecitationWindow *window = Form1->RecitationWindow(); window && window->isVisible())
-        window->close();
-    if (Form1->Memo2->Text() != ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())))
-        Form1->Memo2->SetLines(m_verse);
-    Form1->Memo2->SetSelStart(0);
-    Form1->activateWindow();
-    QVERIFY(WaitActive(Form1));
+    QVERIFY(RestoreForm1());
+    QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
 }
 
 // Puts the pane's caret on the formula's entry line and presses Ctrl+R there.
@@ -575,14 +565,6 @@ void RecitationTest::contextMenuEntries()
         QCOMPARE(window->Prompt->text(), formula);
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    RecitationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(RecitationTest)
 
 #include "RecitationTest.moc"
