@@ -35,4 +35,4 @@ export MORVASTI_QT_WINDOWS
 cmake --preset windows-test
 cmake --build --preset windows-test
 ctest --preset windows-test
-tests/system/repeat.sh -n 2 build-windows-test
+scripts/repeat-e2e.sh -n 2 build-windows-test
