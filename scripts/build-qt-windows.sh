@@ -44,14 +44,17 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# The configure options. Any change here makes a new cache key, hence a new build.
+# The configure options. Any change here makes a new cache key, hence a new build. Without
+# direct2d, Qt 6.4 leaves the DirectWrite font database out of QtGui while the windows plugin
+# still links it under directwrite3: both go (the plugin's default GDI font database stays).
 qt_options="-release -opensource -confirm-license -xplatform win32-g++
 -nomake examples -nomake tests
 -qt-host-path /usr -no-pkg-config
 -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-zlib -qt-pcre
 -no-fontconfig -no-dbus -no-opengl
 -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
--no-feature-tabletevent -no-feature-testlib -no-feature-xml -no-feature-direct2d"
+-no-feature-tabletevent -no-feature-testlib -no-feature-xml -no-feature-direct2d
+-no-feature-directwrite3"
 qt_cmake_options="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 
 # --- What is needed to build: the cross compilers, Debian's Qt (host tools, same version), the
