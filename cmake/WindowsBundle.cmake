@@ -40,6 +40,7 @@ add_custom_command(
     DEPENDS "${MORVASTI_BUNDLE_ZIP}" "${PROJECT_SOURCE_DIR}/scripts/make-installer.sh"
             "${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi"
             "${PROJECT_SOURCE_DIR}/resources/windows/app.ico"
+            "${PROJECT_SOURCE_DIR}/resources/windows/installer-side.bmp"
             "${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt" "${PROJECT_SOURCE_DIR}/LICENSES/CC0-1.0.txt"
     COMMENT "Making the Windows setup program"
     VERBATIM)

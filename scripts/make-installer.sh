@@ -51,6 +51,7 @@ awk -v src="$dir" '
 mkdir -p "$(dirname "$out")"
 makensis -V2 -INPUTCHARSET UTF8 -NOCD \
     "-DVERSION=$version" "-DFILEVERSION=$fileversion" "-DPUBLISHER=$publisher" \
-    "-DICON=$root/resources/windows/app.ico" "-DLICENCE=$work/licence.txt" "-DLISTS=$work" \
+    "-DICON=$root/resources/windows/app.ico" "-DSIDE=$root/resources/windows/installer-side.bmp" \
+    "-DLICENCE=$work/licence.txt" "-DLISTS=$work" \
     "-DOUTFILE=$out" "$root/resources/windows/installer.nsi"
 echo "Windows setup program: $out ($(wc -c <"$out") bytes, $(wc -l <"$work/files") files)"

@@ -7,6 +7,7 @@
 ;   PUBLISHER  the uninstall entry's publisher         ICON         resources/windows/app.ico
 ;   LICENCE    the licence page's text                 LISTS        the folder of install.nsh
 ;   OUTFILE    the setup program to write                           and uninstall.nsh
+;   SIDE       the welcome and finish pages' picture (scripts/make-installer-picture.sh)
 ; install.nsh puts exactly the deployed folder's files in place; uninstall.nsh deletes exactly
 ; those. Per user by default (%LOCALAPPDATA%\Programs\Morvasti, no administrator); for all users
 ; (Program Files) when started elevated or with /ALLUSERS; /CURRENTUSER keeps an elevated start
@@ -44,6 +45,7 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "运行 ${NAME}"
