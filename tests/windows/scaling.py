@@ -9,7 +9,7 @@
 # measured and one line per fault (status 1 when there is one):
 #   - the banner (client 0,0, 566 x 72) shows the 2x picture brought to the screen's size, not
 #     the 1x one enlarged, and shows all of it: its right and bottom edges as well;
-#   - the category list and the verse pane show the same lines of text as at 100 %, each at its
+#   - the category list, the verse pane, the links and the status bar show the same lines of text as at 100 %, each at its
 #     place times the scale and as wide as its ink times the scale: no line wrapped, none cut.
 import subprocess
 import sys
@@ -21,7 +21,8 @@ from screen import load, pixel  # noqa: E402
 BANNER = (566, 72)
 # Client boxes (left, top, right, bottom) of the list's and the pane's text: inside their frames
 # (the focused control's frame is drawn in ink too) and left of their scroll bars.
-BOXES = {"category list": (6, 119, 168, 533), "verse pane": (192, 119, 540, 533)}
+BOXES = {"category list": (6, 119, 168, 533), "verse pane": (192, 119, 540, 533),
+         "links": (4, 549, 380, 577), "status bar": (2, 581, 565, 598)}
 
 
 def resized(path, width, height):
@@ -46,7 +47,7 @@ def difference(image, x0, y0, picture, left, top, right, bottom):
 
 
 def ink(p):
-    return 0.30 * p[0] + 0.59 * p[1] + 0.11 * p[2] < 110
+    return 0.30 * p[0] + 0.59 * p[1] + 0.11 * p[2] < 150
 
 
 def lines(image, x0, y0, box, scale, min_height):
@@ -107,7 +108,8 @@ def main(argv):
         for i, (a, b) in enumerate(zip(want, got)):
             tol = 2 + scale
             place = abs(b[0] - a[0] * scale) <= tol + 0.5 * i
-            width = abs((b[3] - b[2]) - (a[3] - a[2]) * scale) <= 2 * tol
+            # Latin text is hinted at each size: its width may differ by a little more.
+            width = abs((b[3] - b[2]) - (a[3] - a[2]) * scale) <= 2 * tol + 0.02 * (a[3] - a[2]) * scale
             start = abs(b[2] - a[2] * scale) <= tol
             if not (place and width and start):
                 faults.append("%s line %d: at rows %d-%d columns %d-%d; at 100 %% rows %d-%d columns "
