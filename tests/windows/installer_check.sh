@@ -8,8 +8,9 @@
 # with MORVASTI_WINE64 set. FOLDER is the deployed folder (the zip's). In order:
 #   - nothing of ours is in the new prefix;
 #   - an older version, made here from FOLDER and one file more, is installed per user, and the
-#     setup program installs over it silently (/S /CURRENTUSER /DESKTOP): the folder then holds
-#     exactly the zip's files and the uninstaller, equal to the zip's, the older file gone;
+#     setup program installs over it silently (/S /CURRENTUSER /DESKTOP), then over itself: the
+#     folder then holds exactly the zip's files and the uninstaller, equal to the zip's, the
+#     older file gone;
 #   - the Start-menu and desktop shortcuts point at the program; the uninstall entry holds its
 #     values (read with Wine's reg query);
 #   - the installed program shows its window with its caption on Xvfb, Enter ends it with 0;
@@ -97,7 +98,7 @@ nothing_of_ours "before installing"
 zip_files=$(cmake -E tar tf "$folder.zip" | grep -v '/$' | sed "s|^$(basename "$folder")/||" | LC_ALL=C sort)
 [ "$zip_files" = "$(files_of "$folder")" ] || fail "the folder and the zip differ"
 
-# 1. An older version with one more file, then this one over it.
+# 1. An older version with one more file, then this one over it, twice.
 mkdir "$work/old"
 cp -a "$folder" "$work/old/Morvasti"
 echo old >"$work/old/Morvasti/Qt5Old.dll"
@@ -106,6 +107,8 @@ sh "$root/scripts/make-installer.sh" "$work/old/Morvasti" 0.9.20120101 0.9.0.0 "
 w "$work/old/setup.exe" /S /CURRENTUSER || fail "the older version did not install"
 [ -f "$local_dir/Qt5Old.dll" ] || fail "the older version is not in $local_dir"
 w "$setup" /S /CURRENTUSER /DESKTOP || fail "the setup program ended with $?"
+# And the same version over itself.
+w "$setup" /S /CURRENTUSER /DESKTOP || fail "the setup program ended with $? over the same version"
 
 expected=$(printf '%s\nuninstall.exe\n' "$zip_files" | LC_ALL=C sort)
 [ "$(files_of "$local_dir")" = "$expected" ] || fail "the installed folder holds:
