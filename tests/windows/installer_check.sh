@@ -18,7 +18,7 @@
 #     and leaves the folder with a file of the reader's own in it;
 #   - installed for all users (Wine runs every program elevated, so a plain /S does that): in
 #     Program Files, with the machine's entry and Start menu; uninstalled again;
-#   - no file, shortcut or registry key of ours is left in the prefix.
+#   - no file, shortcut or registry key of ours is left in the prefix, nor in Temp after a restart.
 set -u
 setup=$1 folder=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -202,8 +202,13 @@ wait_gone "$machine_dir" || fail "Program Files/Morvasti is left: $(files_of "$m
 for _ in $(seq 100); do query HKLM >/dev/null || break; sleep 0.1; done
 echo "installed and uninstalled for all users"
 
-# 5. Nothing left, in the files and in the registry as Wine saves it.
+# 5. Nothing left, in the files and in the registry as Wine saves it. The uninstaller runs from
+# a copy of itself in Temp, which it leaves to be deleted at the next start of Windows: Wine's
+# restart (wineboot -r) deletes it.
 nothing_of_ours "after uninstalling"
+w wineboot.exe -r || fail "Wine's restart failed"
+left=$(find "$drive/users/$user/Temp" "$drive/windows/temp" -type f | head -n 5)
+[ -z "$left" ] || fail "files left in Temp after a restart: $left"
 w --kill
 WINEPREFIX="$work/prefix" "$(dirname "$MORVASTI_WINE64")/wineserver" -w 2>/dev/null
 found=$(grep -il morvasti "$work/prefix/"*.reg)
