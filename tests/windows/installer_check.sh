@@ -5,7 +5,8 @@
 # The Windows setup program under Wine, in a Wine prefix of its own made for this run (its HOME
 # private too, so Wine's links to the user's folders and its menu entries stay inside it):
 #   installer_check.sh SETUP.exe FOLDER
-# with MORVASTI_WINE64 set. FOLDER is the deployed folder (the zip's). In order:
+# with MORVASTI_WINE64 and the build's facts set (ctest sets them). FOLDER is the deployed
+# folder (the zip's). In order:
 #   - nothing of ours is in the new prefix;
 #   - an older version, made here from FOLDER and one file more, is installed per user, and the
 #     setup program installs over it silently (/S /CURRENTUSER /DESKTOP), then over itself: the
@@ -24,6 +25,11 @@ setup=$1 folder=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/../system/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
+version=$MORVASTI_VERSION_TEXT
+# The caption, and a pattern for xdotool that finds the window by it.
+caption_text="中医Morvasti$version"
+caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
 [ -f "$setup" ] || fail "no setup program at $setup (build the target windows_installer)"
 [ -f "$folder.zip" ] || fail "no zip at $folder.zip"
 : "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
@@ -135,7 +141,7 @@ while IFS='|' read -r name type want; do
     [ "$got" = "$type $want" ] || fail "$name is '$got', expected '$type $want'"
 done <<EOF
 DisplayName|REG_SZ|中医Morvasti
-DisplayVersion|REG_SZ|1.0.20130402
+DisplayVersion|REG_SZ|$version
 DisplayIcon|REG_SZ|$dir_win\\Morvasti.exe,0
 Publisher|REG_SZ|${MORVASTI_PUBLISHER:-The Morvasti developers}
 InstallLocation|REG_SZ|$dir_win
@@ -154,7 +160,7 @@ w "$local_dir/Morvasti.exe" >"$work/program.log" 2>&1 &
 app=$!
 win=""
 for _ in $(seq 900); do
-    win=$(xdotool search --onlyvisible --name 'Morvasti1\.0\.20130402' 2>/dev/null | head -n 1)
+    win=$(xdotool search --onlyvisible --name "$caption_pattern" 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
     kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the installed program ended at start-up"; }
     sleep 0.1
@@ -163,7 +169,7 @@ done
 wait_managed "$win" || fail "the window manager does not manage the window"
 wait_painted "$win" || fail "the window was never painted"
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-[ "$name" = "中医Morvasti1.0.20130402" ] || fail "caption is '$name'"
+[ "$name" = "$caption_text" ] || fail "caption is '$name'"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key --window "$win" Return 2>/dev/null
 for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

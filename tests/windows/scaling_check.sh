@@ -10,11 +10,16 @@
 # the lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter
 # ends the program with 0.
 #   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png SCREENSHOT_AT_200
-# with MORVASTI_WINE64 set.
+# with MORVASTI_WINE64 and the build's facts set (ctest sets them).
 set -u
 exe=$1 base=$2 banner=$3 banner2=$4 screenshot=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../system/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
+version=$MORVASTI_VERSION_TEXT
+# The caption, and a pattern for xdotool that finds the window by it.
+caption_text="中医Morvasti$version"
+caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
 command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 && command -v compare >/dev/null 2>&1 ||
     { echo "skipped: ImageMagick is not installed"; exit 77; }
 : "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
@@ -40,7 +45,7 @@ run_at() {
     app=$!
     win=""
     for _ in $(seq 900); do
-        win=$(xdotool search --onlyvisible --name 'Morvasti1\.0\.20130402' 2>/dev/null | head -n 1)
+        win=$(xdotool search --onlyvisible --name "$caption_pattern" 2>/dev/null | head -n 1)
         [ -n "$win" ] && break
         kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start-up at $1 DPI"; }
         sleep 0.1
@@ -49,7 +54,7 @@ run_at() {
     wait_managed "$win" || fail "the window manager does not manage the window at $1 DPI"
     wait_painted "$win" || fail "the window was never painted at $1 DPI"
     name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-    [ "$name" = "中医Morvasti1.0.20130402" ] || fail "caption at $1 DPI is '$name'"
+    [ "$name" = "$caption_text" ] || fail "caption at $1 DPI is '$name'"
     stable=""
     for _ in $(seq 150); do
         import -window "$win" "$work/now.png" 2>/dev/null &&
