@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -27,10 +27,14 @@ echo "Find..." >&2
 build/bench/bench_find --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/find.csv" 2>/dev/null
 echo "Recitation check..." >&2
 build/bench/bench_recite --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/recite.csv" 2>/dev/null
+echo "Readings..." >&2
+build/bench/bench_readings --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/readings.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_find_keystroke --benchmark_format=csv >"$out/find-keystroke.csv" 2>/dev/null
+echo "Readings in the verse pane..." >&2
+QT_QPA_PLATFORM=offscreen build/bench/bench_readings_pane --benchmark_format=csv >"$out/readings-pane.csv" 2>/dev/null
 echo "Recitation window..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_recite_window --benchmark_format=csv >"$out/recite-window.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
@@ -89,6 +93,11 @@ r="$out/recite.csv"
 row "Recitation check, longest verse of the work" "$(gb "$r" CompareLongest)" "$(gb "$r" PositionsLongest)" ms abs 1
 row "Recitation check, 2,000 typed, longest verse" "$(gb "$r" CompareAtBound)" "$(gb "$r" PositionsAtBound)" ms abs 20
 row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" "$(gb "$r" PositionsWholeWork)" ms ref 0
+# The readings of the whole carried verse from scratch; base: reading its entries once. A find
+# of 黄芪 by pinyin ("huangqi"); base: the find of the two characters, with the same hits.
+g="$out/readings.csv"
+row "Readings of the carried verse" "$(gb "$g" ReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ratio 2
+row "Find all by pinyin, carried verse" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3
@@ -113,6 +122,12 @@ k="$out/find-keystroke.csv"
 row "Find keystroke, carried text (base: edit)" "$(gb "$k" KeyFewCarried)" "$(gb "$k" PlainEdit)" ms abs 16
 row "Find keystroke, 10 MB pasted (base: edit)" "$(gb "$k" KeyFewLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 row "Find keystroke, a hit a line, 10 MB" "$(gb "$k" KeyManyLarge)" "$(gb "$k" PlainEdit)" ms abs 100
+row "Find keystroke, pinyin query, carried text (base: edit)" "$(gb "$k" KeyPinyinCarried)" "$(gb "$k" PlainEdit)" ms abs 16
+# The verse pane's frame painted at once with 注音 against the same frame without; a page down
+# with 注音, its lines' readings made afresh, to the frame painted.
+p="$out/readings-pane.csv"
+row "Verse pane frame, 注音 on/off" "$(gb "$p" FrameWithReadings)" "$(gb "$p" FrameWithout)" ms ratio 2
+row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithReadings)" "$(gb "$p" FrameWithout)" ms abs 16
 # Ctrl+R's first use: the recitation window made, read from the pane and shown, to its first
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"

@@ -25,6 +25,7 @@
 #include "CarriedTexts.h"
 #include "Content.h"
 #include "Identity.h"
+#include "Readings.h"
 #include "Recitation.h"
 #include "TextSearch.h"
 #include "VerseEntries.h"
