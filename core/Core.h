@@ -16,7 +16,9 @@
 // - recitation: the comparison of a typed recitation with a verse by least edits (Recitation.h),
 //   a run's scope, order, items and progress (RecitationRun.h), and the text of the cards export
 //   (Cards.h);
-// - the readings (pinyin) of any text and find by pinyin (Readings.h, included where used).
+// - the readings (pinyin) of any text and find by pinyin (Readings.h, included where used),
+//   from tables that the build makes from the reviewed readings and the character database
+//   (scripts/make-reading-table.py) and that are set up on first use.
 // Nothing here keeps state or knows about windows: the window unit (ui/) hands in the pane's
 // current text and acts on the results, the tests and benchmarks call the same functions
 // directly.
