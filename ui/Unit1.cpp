@@ -4,6 +4,7 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "ReadAloud.h"
 #include "RecitationWindow.h"
 
 #include <QMenu>
@@ -43,6 +44,16 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ToggleReadAloud(); });
+    // Esc is the window's only while it reads.
+    m_stopReading = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopReading->setEnabled(false);
+    connect(m_stopReading, &QShortcut::activated, this, [this] {
+        Application->HandleEvent([this] {
+            if (m_readAloud)
+                m_readAloud->Stop();
+        });
+    });
 
     // The verse pane's menu has the recitation entries in a group of their own, between the
     // edit's entries and the reader's, which end the menu: connected first, they come first.
@@ -58,6 +69,46 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
                 [this, pane](QMenu *menu, int) { AddReaderEntries(menu, pane); });
     connect(ListBox1, &TListBox::ContextMenuOpening, this,
             [this](QMenu *menu, int) { AddReaderEntries(menu, ListBox1); });
+    for (TMemo *pane : {Memo1, Memo2})
+        connect(pane, &TMemo::ContextMenuOpening, this,
+                [this, pane](QMenu *menu, int position) { AddSpeechEntry(menu, pane, position); });
+}
+
+TMemo *TForm1::ShownPane() const
+{
+    return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
+}
+
+TReadAloud *TForm1::MakeReadAloud()
+{
+    if (!m_readAloud) {
+        m_readAloud = new TReadAloud(this, Memo2, StatusBar1);
+        connect(m_readAloud, &TReadAloud::ReadingChanged, m_stopReading, &QShortcut::setEnabled);
+    }
+    return m_readAloud;
+}
+
+void TForm1::ReadAloud(TMemo *pane, int position)
+{
+    MakeReadAloud()->Read(pane, position);
+}
+
+void TForm1::ToggleReadAloud()
+{
+    MakeReadAloud()->Toggle(ShownPane());
+}
+
+void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
+{
+    QAction *item = menu->addAction(QStringLiteral("朗读") + QLatin1Char('\t') +
+                                    QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
+    if (m_readAloud && !m_readAloud->IsAvailable()) {
+        item->setEnabled(false);
+        item->setToolTip(platform::kNoChineseVoice);
+        menu->setToolTipsVisible(true);
+    }
+    connect(item, &QAction::triggered, menu,
+            [this, pane, position] { Application->HandleEvent([=] { ReadAloud(pane, position); }); });
 }
 
 void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
@@ -141,9 +192,7 @@ void TForm1::ListBox1Click(TObject *)
 void TForm1::OpenFind()
 {
     if (!m_findWindow)
-        m_findWindow = new TFindWindow(this, PageControl1, [this]() -> TMemo * {
-            return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
-        });
+        m_findWindow = new TFindWindow(this, PageControl1, [this] { return ShownPane(); });
     m_findWindow->Open();
 }
 
