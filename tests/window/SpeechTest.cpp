@@ -8,11 +8,13 @@
 #include "Core.h"
 #include "ReadAloud.h"
 #include "Speech.h"
+#include "SpeechText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 
@@ -101,7 +103,8 @@ bool WithEntry(TMemo *pane, const QString &words, const std::function<void(QMenu
     const QPoint at = pane->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, pane->mapToGlobal(at));
     QCoreApplication::sendEvent(pane, &event);
-    QTest::qWaitFor([&] { return seen; }, 5000);
+    if (!QTest::qWaitFor([&] { return seen; }, 5000))
+        return false;
     QTest::qWait(0);
     return seen;
 }
@@ -211,8 +214,10 @@ void SpeechTest::markFollowsIntoView()
     TMemo *pane = Form1->Memo2;
     const int at = PositionOf(pane, QStringLiteral("四逆散里用柴胡"));
     QVERIFY(at > 0);
-    StartAt(pane, at);
+    pane->SetSelStart(at);
+    pane->setFocus();
     pane->verticalScrollBar()->setValue(0);
+    QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
     for (int i = 0; i < 3; ++i) {
         QTRY_COMPARE(g_engine->said.size(), i + 1);
         const auto marks = MarksOf(pane);
