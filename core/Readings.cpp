@@ -1,0 +1,506 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "Readings.h"
+
+#include "ReadingTables.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <memory>
+
+namespace morvasti {
+
+namespace {
+
+using readings::kNoReading;
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The code point at i and its length in code units (0 for an unpaired surrogate).
+char32_t CodePointAt(std::u16string_view text, std::size_t i, std::int32_t &length)
+{
+    const char16_t u = text[i];
+    if (IsHighSurrogate(u)) {
+        if (i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length = 2;
+            return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        }
+        length = 0;
+        return 0;
+    }
+    length = IsLowSurrogate(u) ? 0 : 1;
+    return u;
+}
+
+// The default reading of a character: an index into kSyllables, or kNoReading.
+std::uint16_t DefaultReading(char32_t c)
+{
+    using readings::kRuns;
+    // The unified ideographs are nearly all read; their run is found once.
+    static const readings::CodeRun *const common = [] {
+        const auto *end = kRuns + readings::kRunCount;
+        const auto *run = std::upper_bound(kRuns, end, char32_t{0x6C34},
+                                           [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
+        return run == kRuns ? end : run - 1;
+    }();
+    const readings::CodeRun *run = common;
+    if (run == kRuns + readings::kRunCount || c - run->first >= run->count) {
+        const auto *end = kRuns + readings::kRunCount;
+        run = std::upper_bound(kRuns, end, c, [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
+        if (run == kRuns)
+            return kNoReading;
+        --run;
+        if (c - run->first >= run->count)
+            return kNoReading;
+    }
+    return readings::kRunReadings[run->offset + (c - run->first)];
+}
+
+// The code units that begin some fixed word.
+const std::bitset<65536> &WordStarts()
+{
+    static const auto starts = [] {
+        auto bits = std::make_unique<std::bitset<65536>>();
+        for (std::size_t i = 0; i < readings::kWordCount; ++i)
+            bits->set(readings::kWords[i].word[0]);
+        return bits;
+    }();
+    return *starts;
+}
+
+// The longest fixed word that text holds at i, or nullptr.
+const readings::FixedWord *WordAt(std::u16string_view text, std::size_t i)
+{
+    const char16_t first = text[i];
+    if (!WordStarts().test(first))
+        return nullptr;
+    const auto *begin = readings::kWords;
+    const auto *end = begin + readings::kWordCount;
+    const auto *w = std::lower_bound(begin, end, first,
+                                     [](const readings::FixedWord &w, char16_t c) { return w.word[0] < c; });
+    const auto rest = text.substr(i);
+    for (; w != end && w->word[0] == first; ++w) {
+        if (rest.starts_with(w->word))
+            return w;
+    }
+    return nullptr;
+}
+
+// Calls emit(start, length, wordStart, wordLength, syllable) for every Han character of text
+// that has a reading, in text order.
+template <typename Emit>
+void ReadText(std::u16string_view text, Emit &&emit)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::int32_t length = 0;
+        const char32_t c = CodePointAt(text, i, length);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        if (!IsHan(c)) {
+            i += static_cast<std::size_t>(length);
+            continue;
+        }
+        if (const auto *word = WordAt(text, i)) {
+            // A word holds Han characters only (the table maker checks), so each code point
+            // of it is one reading.
+            const auto wordStart = static_cast<std::int32_t>(i);
+            const auto wordLength = static_cast<std::int32_t>(word->word.size());
+            std::uint32_t reading = word->readings;
+            for (std::size_t k = 0; k < word->word.size(); ++reading) {
+                std::int32_t n = 0;
+                CodePointAt(word->word, k, n);
+                emit(static_cast<std::int32_t>(i + k), n, wordStart, wordLength, readings::kWordReadings[reading]);
+                k += static_cast<std::size_t>(n);
+            }
+            i += word->word.size();
+            continue;
+        }
+        const std::uint16_t reading = DefaultReading(c);
+        if (reading != kNoReading)
+            emit(static_cast<std::int32_t>(i), length, static_cast<std::int32_t>(i), length, reading);
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+// A letter with a tone mark, or ü, as its base letter (ü as v) and tone.
+struct MarkedLetter
+{
+    char16_t marked;
+    char base;
+    std::uint8_t tone;
+};
+
+constexpr MarkedLetter kMarkedLetters[] = {
+    {u'ā', 'a', 1}, {u'á', 'a', 2}, {u'ǎ', 'a', 3}, {u'à', 'a', 4}, {u'ē', 'e', 1}, {u'é', 'e', 2},
+    {u'ě', 'e', 3}, {u'è', 'e', 4}, {u'ī', 'i', 1}, {u'í', 'i', 2}, {u'ǐ', 'i', 3}, {u'ì', 'i', 4},
+    {u'ō', 'o', 1}, {u'ó', 'o', 2}, {u'ǒ', 'o', 3}, {u'ò', 'o', 4}, {u'ū', 'u', 1}, {u'ú', 'u', 2},
+    {u'ǔ', 'u', 3}, {u'ù', 'u', 4}, {u'ǖ', 'v', 1}, {u'ǘ', 'v', 2}, {u'ǚ', 'v', 3}, {u'ǜ', 'v', 4},
+    {u'ü', 'v', 0}, {u'ń', 'n', 2}, {u'ň', 'n', 3}, {u'ǹ', 'n', 4}, {u'ḿ', 'm', 2}, {u'ê', 'e', 0},
+    {u'Ā', 'a', 1}, {u'Á', 'a', 2}, {u'Ǎ', 'a', 3}, {u'À', 'a', 4}, {u'Ē', 'e', 1}, {u'É', 'e', 2},
+    {u'Ě', 'e', 3}, {u'È', 'e', 4}, {u'Ī', 'i', 1}, {u'Í', 'i', 2}, {u'Ǐ', 'i', 3}, {u'Ì', 'i', 4},
+    {u'Ō', 'o', 1}, {u'Ó', 'o', 2}, {u'Ǒ', 'o', 3}, {u'Ò', 'o', 4}, {u'Ū', 'u', 1}, {u'Ú', 'u', 2},
+    {u'Ǔ', 'u', 3}, {u'Ù', 'u', 4}, {u'Ǖ', 'v', 1}, {u'Ǘ', 'v', 2}, {u'Ǚ', 'v', 3}, {u'Ǜ', 'v', 4},
+    {u'Ü', 'v', 0}, {u'Ń', 'n', 2}, {u'Ň', 'n', 3}, {u'Ǹ', 'n', 4}, {u'Ḿ', 'm', 2}, {u'Ê', 'e', 0},
+};
+
+// The tone that a combining mark gives the letter before it, or 0.
+std::uint8_t CombiningTone(char16_t u)
+{
+    switch (u) {
+    case u'\u0304': return 1;
+    case u'\u0301': return 2;
+    case u'\u030C': return 3;
+    case u'\u0300': return 4;
+    default: return 0;
+    }
+}
+
+// A letter of pinyin as ASCII (ü as v) with the tone that its mark gives (0: none); false when u
+// is no such letter.
+bool PinyinLetter(char16_t u, char &base, std::uint8_t &tone)
+{
+    tone = 0;
+    if (u >= u'a' && u <= u'z') {
+        base = static_cast<char>(u);
+        return true;
+    }
+    if (u >= u'A' && u <= u'Z') {
+        base = static_cast<char>(u - u'A' + u'a');
+        return true;
+    }
+    for (const auto &m : kMarkedLetters) {
+        if (m.marked == u) {
+            base = m.base;
+            tone = m.tone;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A syllable of kSyllables taken apart for matching.
+struct Syllable
+{
+    std::array<char, 8> letters{}; // ASCII, ü as v
+    std::uint8_t size = 0;
+    std::uint8_t tone = 5;    // 1 to 4, 5 for the neutral tone
+    std::uint8_t initial = 1; // letters of the initial: 2 for zh, ch, sh
+};
+
+const std::vector<Syllable> &Syllables()
+{
+    static const std::vector<Syllable> table = [] {
+        std::vector<Syllable> out(readings::kSyllableCount);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            Syllable &s = out[i];
+            for (const char16_t u : readings::kSyllables[i]) {
+                char base = 0;
+                std::uint8_t tone = CombiningTone(u);
+                if (tone == 0 && !PinyinLetter(u, base, tone))
+                    continue;
+                if (tone != 0)
+                    s.tone = tone;
+                if (base != 0 && s.size < s.letters.size())
+                    s.letters[s.size++] = base;
+            }
+            if (s.size > 2 && (s.letters[0] == 'z' || s.letters[0] == 'c' || s.letters[0] == 's') &&
+                s.letters[1] == 'h')
+                s.initial = 2;
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A query read as pinyin: its letters, the tones that marks put on them, and where a syllable
+// must end (a space, an apostrophe or a tone digit) with the tone that a digit gives it.
+struct PinyinQuery
+{
+    PinyinQueryKind kind = PinyinQueryKind::NotPinyin;
+    std::string letters;
+    std::vector<std::uint8_t> markTone;  // by letter; 0: no mark
+    std::vector<std::uint8_t> digitTone; // by place between letters (letters + 1); 0: none
+    std::vector<bool> bound;             // by place between letters
+};
+
+PinyinQuery ReadPinyinQuery(std::u16string_view query)
+{
+    PinyinQuery q;
+    bool afterDigit = false;
+    bool anyDigitOrBound = false;
+    q.digitTone.push_back(0);
+    q.bound.push_back(false);
+    for (const char16_t u : query) {
+        char base = 0;
+        std::uint8_t tone = 0;
+        if (PinyinLetter(u, base, tone)) {
+            if (q.letters.size() == kMaxPinyinLetters) {
+                // Counted on without keeping more.
+                q.kind = PinyinQueryKind::TooLong;
+                continue;
+            }
+            q.letters += base;
+            q.markTone.push_back(tone);
+            q.digitTone.push_back(0);
+            q.bound.push_back(false);
+            afterDigit = false;
+        } else if (const std::uint8_t mark = CombiningTone(u); mark != 0 || u == u'\u0308') {
+            if (q.letters.empty() || afterDigit)
+                return {};
+            if (mark != 0)
+                q.markTone.back() = mark;
+            else if (q.letters.back() == 'u')
+                q.letters.back() = 'v';
+            else
+                return {};
+        } else if (u >= u'1' && u <= u'5') {
+            anyDigitOrBound = true;
+            if (q.kind == PinyinQueryKind::TooLong)
+                continue;
+            if (!q.letters.empty() && (afterDigit || q.digitTone.back() != 0))
+                return {}; // two digits in a row are a number, not a tone
+            afterDigit = true;
+            if (q.letters.empty())
+                continue;
+            q.digitTone.back() = static_cast<std::uint8_t>(u - u'0');
+            q.bound.back() = true;
+        } else if (u == u' ' || u == u'\'' || u == u'\u2019') {
+            anyDigitOrBound = true;
+            afterDigit = false;
+            q.bound.back() = true;
+        } else {
+            return {};
+        }
+    }
+    if (q.kind == PinyinQueryKind::TooLong)
+        return q;
+    if (q.letters.empty()) {
+        q.kind = anyDigitOrBound ? PinyinQueryKind::Invalid : PinyinQueryKind::NotPinyin;
+        return q;
+    }
+    // A tone digit before any letter is no tone: the query is a number and letters.
+    if (!query.empty() && query[0] >= u'1' && query[0] <= u'5')
+        return {};
+    q.kind = q.letters.size() == 1 ? PinyinQueryKind::NotPinyin : PinyinQueryKind::Pinyin;
+    return q;
+}
+
+// Whether the letters [from, from + length) of the query can be syllable s: its letters
+// (all of them, or its initial) equal, no bound inside, every tone given equal to s's.
+bool PieceFits(const PinyinQuery &q, std::size_t from, std::size_t length, const Syllable &s, bool whole)
+{
+    if (from + length > q.letters.size())
+        return false;
+    for (std::size_t k = 0; k < length; ++k) {
+        if (q.letters[from + k] != s.letters[k])
+            return false;
+        if (k > 0 && q.bound[from + k])
+            return false;
+        if (q.markTone[from + k] != 0 && (!whole || q.markTone[from + k] != s.tone))
+            return false;
+    }
+    const std::uint8_t digit = q.digitTone[from + length];
+    return digit == 0 || digit == s.tone;
+}
+
+// The ways a syllable may be spelt in a find: whole, by its first letter, by zh, ch or sh.
+template <typename Try>
+void ForEachSpelling(const PinyinQuery &q, std::size_t from, const Syllable &s, Try &&attempt)
+{
+    if (PieceFits(q, from, s.size, s, true))
+        attempt(static_cast<std::size_t>(s.size));
+    if (s.size > 1 && PieceFits(q, from, 1, s, false))
+        attempt(std::size_t{1});
+    if (s.initial == 2 && PieceFits(q, from, 2, s, false))
+        attempt(std::size_t{2});
+}
+
+// A Han character with its reading, as a find reads the text.
+struct ReadChar
+{
+    std::int32_t start;
+    std::int32_t length;
+    std::uint16_t syllable;
+};
+
+// The longest run of readings from chars[first] on that spells the query, as a count of
+// characters (0: none). Each state (letters read, characters read) is tried once a start.
+class RunMatcher
+{
+public:
+    RunMatcher(const PinyinQuery &q, const std::vector<ReadChar> &chars)
+        : q_(q), chars_(chars), syllables_(Syllables()),
+          seen_((q.letters.size() + 1) * (kMaxPinyinSyllables + 1), 0),
+          best_(seen_.size(), 0)
+    {
+    }
+
+    std::size_t LongestFrom(std::size_t first)
+    {
+        ++stamp_;
+        first_ = first;
+        return Longest(0, 0);
+    }
+
+private:
+    // The most characters that a match reading letters from on, with depth characters behind
+    // it, can end with; 0 when none.
+    std::size_t Longest(std::size_t from, std::size_t depth)
+    {
+        const std::size_t state = from * (kMaxPinyinSyllables + 1) + depth;
+        if (seen_[state] == stamp_)
+            return best_[state];
+        seen_[state] = stamp_;
+        std::size_t best = 0;
+        const std::size_t at = first_ + depth;
+        const bool joined = depth == 0 || chars_[at - 1].start + chars_[at - 1].length == chars_[at].start;
+        if (joined) {
+            const Syllable &s = syllables_[chars_[at].syllable];
+            ForEachSpelling(q_, from, s, [&](std::size_t length) {
+                const std::size_t to = from + length;
+                if (to == q_.letters.size())
+                    best = std::max(best, depth + 1);
+                else if (depth + 1 < kMaxPinyinSyllables && at + 1 < chars_.size())
+                    best = std::max(best, Longest(to, depth + 1));
+            });
+        }
+        best_[state] = static_cast<std::uint32_t>(best);
+        return best;
+    }
+
+    const PinyinQuery &q_;
+    const std::vector<ReadChar> &chars_;
+    const std::vector<Syllable> &syllables_;
+    std::vector<std::uint32_t> seen_;
+    std::vector<std::uint32_t> best_;
+    std::uint32_t stamp_ = 0;
+    std::size_t first_ = 0;
+};
+
+} // namespace
+
+bool IsHan(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x2A6DF) || (c >= 0x2A700 && c <= 0x2EBEF) || (c >= 0x2F800 && c <= 0x2FA1F) ||
+           (c >= 0x30000 && c <= 0x323AF);
+}
+
+std::vector<CharReading> ReadingsOf(std::u16string_view text)
+{
+    std::vector<CharReading> out;
+    out.reserve(std::min<std::size_t>(text.size(), 1u << 16));
+    ReadText(text, [&out](std::int32_t start, std::int32_t length, std::int32_t wordStart, std::int32_t wordLength,
+                          std::uint16_t syllable) {
+        out.push_back({start, length, wordStart, wordLength, readings::kSyllables[syllable]});
+    });
+    return out;
+}
+
+std::string ToneNumbered(std::u16string_view reading)
+{
+    std::string out;
+    std::uint8_t tone = 0;
+    for (const char16_t u : reading) {
+        char base = 0;
+        std::uint8_t t = CombiningTone(u);
+        if (t == 0 && !PinyinLetter(u, base, t))
+            continue;
+        if (t != 0)
+            tone = t;
+        if (base != 0)
+            out += base;
+    }
+    if (!out.empty())
+        out += static_cast<char>('0' + (tone == 0 ? 5 : tone));
+    return out;
+}
+
+PinyinQueryKind ClassifyPinyinQuery(std::u16string_view query)
+{
+    return ReadPinyinQuery(query).kind;
+}
+
+Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16string_view query)
+{
+    const PinyinQuery q = ReadPinyinQuery(query);
+    if (q.kind == PinyinQueryKind::Invalid)
+        return {};
+    Occurrences latin = FindOccurrences(wholeText, query);
+    if (q.kind != PinyinQueryKind::Pinyin)
+        return latin;
+
+    // The text's readings, once; then at each character that the query's first letter can
+    // begin, the longest run that spells the query.
+    std::vector<ReadChar> chars;
+    chars.reserve(std::min<std::size_t>(wholeText.size(), 1u << 16));
+    ReadText(wholeText, [&chars](std::int32_t start, std::int32_t length, std::int32_t, std::int32_t,
+                                 std::uint16_t syllable) { chars.push_back({start, length, syllable}); });
+    const auto &syllables = Syllables();
+    const char firstLetter = q.letters[0];
+    RunMatcher matcher(q, chars);
+    std::vector<Occurrence> pinyin;
+    for (std::size_t i = 0; i < chars.size();) {
+        if (syllables[chars[i].syllable].letters[0] != firstLetter) {
+            ++i;
+            continue;
+        }
+        const std::size_t count = matcher.LongestFrom(i);
+        if (count == 0) {
+            ++i;
+            continue;
+        }
+        const ReadChar &last = chars[i + count - 1];
+        Occurrence hit;
+        hit.start = chars[i].start;
+        hit.length = last.start + last.length - chars[i].start;
+        pinyin.push_back(hit);
+        i += count;
+    }
+    if (pinyin.empty())
+        return latin;
+
+    // Latin hits hold no Han character, so the two kinds never overlap.
+    std::vector<Occurrence> all;
+    all.reserve(latin.hits.size() + pinyin.size());
+    std::merge(latin.hits.begin(), latin.hits.end(), pinyin.begin(), pinyin.end(), std::back_inserter(all),
+               [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
+    return PlaceOccurrences(wholeText, std::move(all));
+}
+
+bool SpellsName(std::u16string_view name, std::u16string_view typed)
+{
+    if (typed == name)
+        return !typed.empty();
+    const PinyinQuery q = ReadPinyinQuery(typed);
+    if (q.kind != PinyinQueryKind::Pinyin && q.kind != PinyinQueryKind::NotPinyin)
+        return false;
+    if (q.letters.empty())
+        return false;
+    std::size_t hanCount = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        std::int32_t length = 0;
+        const char32_t c = CodePointAt(name, i, length);
+        hanCount += length != 0 && IsHan(c) ? 1 : 0;
+        i += static_cast<std::size_t>(std::max(length, 1));
+    }
+    const auto &syllables = Syllables();
+    std::size_t from = 0;
+    std::size_t read = 0;
+    bool whole = true;
+    ReadText(name, [&](std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint16_t syllable) {
+        ++read;
+        const Syllable &s = syllables[syllable];
+        if (whole && PieceFits(q, from, s.size, s, true))
+            from += s.size;
+        else
+            whole = false;
+    });
+    return whole && read == hanCount && hanCount > 0 && from == q.letters.size();
+}
+
+} // namespace morvasti
