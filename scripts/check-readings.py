@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
+"""Checks the carried texts' readings (resources/texts/): each readings file holds its text's
+lines, one reading per Han character; every reading is a valid Mandarin syllable with at most
+one tone mark; the tables are well formed; and the rule the program applies (longest fixed
+word of reading-words.txt first, else the default of reading-chars.txt) gives exactly the
+readings files. Prints every fault and exits 1 if there is one."""
+
+import collections
+import sys
+
+import readings_common as rc
+
+
+def main():
+    faults = []
+
+    def fault(where, what):
+        faults.append(f"{where}: {what}")
+
+    words, chars = {}, {}
+    for path, into, single in ((rc.WORDS, words, False), (rc.CHARS, chars, True)):
+        for n, key, readings in rc.read_table(path):
+            where = f"{path.name}:{n}"
+            if not key or not all(rc.is_han(c) for c in key):
+                fault(where, f"{key!r} is not a run of Han characters")
+                continue
+            if single and len(key) != 1:
+                fault(where, f"{key} is not one character")
+            if not single and len(key) < 2:
+                fault(where, f"{key} is a single character: put it in {rc.CHARS.name}")
+            if len(readings) != len(key):
+                fault(where, f"{key} has {len(readings)} readings for {len(key)} characters")
+            for r in readings:
+                if rc.syllable_fault(r):
+                    fault(where, f"{key} {r}: {rc.syllable_fault(r)}")
+            if key in into:
+                fault(where, f"{key} is already in the table")
+            into[key] = readings if not single else readings[0]
+
+    counts = collections.defaultdict(collections.Counter)
+    used = collections.Counter()
+    for text, readings_name in rc.PAIRS:
+        lines = rc.text_lines(text)
+        rows = rc.reading_lines(readings_name)
+        if len(rows) != len(lines):
+            fault(readings_name, f"{len(rows)} lines for the {len(lines)} of {text}")
+        for n, (line, row) in enumerate(zip(lines, rows), 1):
+            where = f"{readings_name}:{n}"
+            han = [c for c in line if rc.is_han(c)]
+            if len(row) != len(han):
+                fault(where, f"{len(row)} readings for {len(han)} Han characters of {line!r}")
+                continue
+            for c, r in zip(han, row):
+                counts[c][r] += 1
+                if rc.syllable_fault(r):
+                    fault(where, f"{c} {r}: {rc.syllable_fault(r)}")
+            for (i, expected, w), (c, r) in zip(rc.apply_rule(line, words, chars),
+                                                zip(han, row)):
+                used[w] += 1
+                if expected != r:
+                    ctx = line[max(0, i - 4):i] + "[" + c + "]" + line[i + 1:i + 5]
+                    fault(where, f"{ctx}: the file reads {r}, the tables give {expected} "
+                                 f"(from {'the word ' + w if w != c else 'the default'})")
+
+    for c, seen in counts.items():
+        if c not in chars:
+            fault(rc.CHARS.name, f"{c} has no default")
+        elif seen[chars[c]] != max(seen.values()):
+            fault(rc.CHARS.name, f"{c} defaults to {chars[c]} ({seen[chars[c]]} places) but "
+                                 f"is read {seen.most_common(1)[0][0]} in "
+                                 f"{seen.most_common(1)[0][1]}")
+    for c in chars:
+        if c not in counts:
+            fault(rc.CHARS.name, f"{c} is in no carried text")
+    for w in words:
+        if not used[w]:
+            fault(rc.WORDS.name, f"{w} stands nowhere in the carried texts")
+
+    for f in faults:
+        print(f)
+    print(f"{len(faults)} faults; {len(words)} words, {len(chars)} characters, "
+          f"{sum(sum(c.values()) for c in counts.values())} readings")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
