@@ -428,8 +428,6 @@ PinyinQueryKind ClassifyPinyinQuery(std::u16string_view query)
 Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16string_view query)
 {
     const PinyinQuery q = ReadPinyinQuery(query);
-    if (q.kind == PinyinQueryKind::Invalid)
-        return {};
     Occurrences latin = FindOccurrences(wholeText, query);
     if (q.kind != PinyinQueryKind::Pinyin)
         return latin;

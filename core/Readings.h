@@ -51,7 +51,8 @@ enum class PinyinQueryKind
     NotPinyin, // holds something else than Latin letters, tone marks, tone digits, spaces and
                // apostrophes, or is a single letter: matched as Latin text only
     Pinyin,    // matched as Latin text and as readings
-    Invalid,   // only tone digits, apostrophes or spaces: matches nothing
+    Invalid,   // only tone digits, apostrophes or spaces: matches no reading (as Latin text it
+               // still finds what it finds, such as an entry's number)
     TooLong,   // more letters than a run of readings can spell in a find (kMaxPinyinLetters):
                // matched as Latin only
 };
