@@ -56,13 +56,28 @@ def main():
                 counts[c][r] += 1
                 if rc.syllable_fault(r):
                     fault(where, f"{c} {r}: {rc.syllable_fault(r)}")
-            for (i, expected, w), (c, r) in zip(rc.apply_rule(line, words, chars),
-                                                zip(han, row)):
-                used[w] += 1
+            taken = rc.apply_rule(line, words, chars)
+            for (i, expected, w), (c, r) in zip(taken, zip(han, row)):
                 if expected != r:
                     ctx = line[max(0, i - 4):i] + "[" + c + "]" + line[i + 1:i + 5]
                     fault(where, f"{ctx}: the file reads {r}, the tables give {expected} "
                                  f"(from {'the word ' + w if w != c else 'the default'})")
+            # Every word at every place it stands, also where a longer word is taken there:
+            # its readings must be the file's, unless a longer word that reads otherwise
+            # overlaps it (a different cut, such as 等分 in 等分为二十类).
+            reading_at = {i: r for (i, _, _), r in zip(taken, row)}
+            longer = [(i, len(w)) for i, _, w in taken if len(w) > 1]
+            for w, readings in words.items():
+                start = line.find(w)
+                while start >= 0:
+                    got = [reading_at.get(start + k) for k in range(len(w))]
+                    if got == readings:
+                        used[w] += 1
+                    elif not any(a < start + len(w) and start < a + n and n > len(w)
+                                 for a, n in longer):
+                        fault(where, f"the word {w} reads {' '.join(readings)} but the file "
+                                     f"reads {' '.join(str(g) for g in got)} here")
+                    start = line.find(w, start + 1)
 
     for c, seen in counts.items():
         if c not in chars:

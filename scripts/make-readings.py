@@ -167,11 +167,36 @@ def cmd_polyphones(args):
             print(f"  {text[0]}{n:<5} {r:<7} {w if w != c else '·':<8} {ctx}")
 
 
+# The drugs' characters whose reading in a drug name is not the everyday one.
+DRUG_CHARS = set("参术朴葛柏桔槟曲翘壳阿菟炮没蛸荠薄芎豉萹芫荑粘蜇")
+TONE_MARKS = set("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ")
+
+
+def difference_group(c, mine, theirs):
+    """Why the readings files read c otherwise than a tool: the main reasons, grouped."""
+    if theirs == "-":
+        return "the tool has no reading"
+    if c == "散":
+        return "散 sǎn: a formula's type, the dosage form"
+    if c in DRUG_CHARS:
+        return "a drug's reading (参 shēn, 术 zhú, 朴 pò, 柏 bò, 桔 jié, 槟 bīng, ...)"
+    if c in "一不":
+        return "一 and 不 in their own tone (no tone sandhi written)"
+    if not TONE_MARKS & set(theirs) and TONE_MARKS & set(mine):
+        return "a full tone where the tool has the neutral tone"
+    if not TONE_MARKS & set(mine):
+        return "the neutral tone where the tool has a full tone"
+    if c == "为":
+        return "为 wéi (to be, to make into), not wèi (for)"
+    return "other terms, verbs and literary readings (少 shào, 吐 tù, 着 zhuó, 中 zhòng, ...)"
+
+
 def cmd_compare(args):
     raw = pathlib.Path(args.rawdir)
     for tool in ("pinyin-pro", "unihan"):
         total = differ = 0
         which = collections.Counter()
+        groups = collections.Counter()
         for text, readings in rc.PAIRS:
             mine = rc.reading_lines(readings)
             theirs = [l.split(" ") if l else [] for l in
@@ -183,7 +208,10 @@ def cmd_compare(args):
                     if x != y:
                         differ += 1
                         which[(c, y, x)] += 1
+                        groups[difference_group(c, x, y)] += 1
         print(f"{tool}: {differ} of {total} characters differ")
+        for g, k in groups.most_common():
+            print(f"  {k:5} {g}")
         for (c, y, x), k in which.most_common(args.top):
             print(f"  {c} {y} -> {x}: {k}")
 
