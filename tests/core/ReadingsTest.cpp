@@ -217,6 +217,11 @@ const NamedReading kNamedReadings[] = {
     {u"没药", 0, u"mò"},    {u"连翘", 1, u"qiáo"},  {u"秦艽", 1, u"jiāo"},  {u"葶苈", 1, u"lì"},
     {u"香薷", 1, u"rú"},    {u"代赭", 1, u"zhě"},   {u"犀角", 1, u"jiǎo"},  {u"菖蒲", 0, u"chāng"},
     {u"半夏", 1, u"xià"},   {u"芍药", 1, u"yào"},   {u"白芷", 1, u"zhǐ"},   {u"黄芪", 1, u"qí"},
+    {u"侧柏", 1, u"bǎi"},   {u"槟榔", 0, u"bīng"},  {u"炮姜", 0, u"páo"},   {u"巴戟", 1, u"jǐ"},
+    {u"菟丝", 0, u"tù"},    {u"桑螵蛸散", 1, u"piāo"}, {u"桑螵蛸散", 3, u"sǎn"}, {u"荸荠", 1, u"qí"},
+    {u"荠苨", 0, u"jì"},    {u"升阳散火汤", 2, u"sàn"}, {u"少腹", 0, u"shào"}, {u"还少丹", 0, u"huán"},
+    {u"还少丹", 1, u"shào"}, {u"恶寒", 0, u"wù"},   {u"相参", 1, u"cān"},   {u"便数", 1, u"shuò"},
+    {u"肾着汤", 1, u"zhuó"}, {u"更衣丸", 0, u"gēng"}, {u"行列", 0, u"háng"},
 };
 
 TEST(NamedReadings, HoldAtEveryPlaceInTheCarriedTexts)
@@ -272,8 +277,11 @@ std::vector<EditedCase> EditedCases()
         // 黄柏 broken by a comma: each half reads alone, 柏 by its own default.
         {"word broken", u"黄，柏", {{0, 1, 0, 1, u"huáng"}, {2, 1, 2, 1, u"bò"}}},
         {"word broken by a character", u"厚X朴", {{0, 1, 0, 1, u"hòu"}, {2, 1, 2, 1, u"pò"}}},
-        {"word inside a longer run", u"加白术散", {{0, 1, 0, 1, u"jiā"}, {1, 1, 1, 2, u"bái"},
-                                                   {2, 1, 1, 2, u"zhú"}, {3, 1, 3, 1, u"sǎn"}}},
+        {"word inside a longer run", u"用白术加", {{0, 1, 0, 1, u"yòng"}, {1, 1, 1, 2, u"bái"},
+                                                   {2, 1, 1, 2, u"zhú"}, {3, 1, 3, 1, u"jiā"}}},
+        // The polyphones alone read their defaults, the most common reading in the carried texts.
+        {"polyphones alone", u"术、参、散、柏、为",
+         {{0, 1, 0, 1, u"zhú"}, {2, 1, 2, 1, u"shēn"}, {4, 1, 4, 1, u"sǎn"}, {6, 1, 6, 1, u"bò"}, {8, 1, 8, 1, u"wéi"}}},
         // Characters of no carried text: the character database's reading.
         {"new characters", u"电猫", {{0, 1, 0, 1, u"diàn"}, {1, 1, 1, 1, u"māo"}}},
         {"surrogate pair", u"a\U00020000黄", {{1, 2, 1, 2, u"hē"}, {3, 1, 3, 1, u"huáng"}}},
