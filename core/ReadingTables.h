@@ -29,8 +29,9 @@ extern const CodeRun kRuns[];
 extern const std::size_t kRunCount;
 extern const std::uint16_t kRunReadings[];
 
-// The words whose reading is fixed, by first code unit, the longest first; the readings of word
-// (one per character) are kWordReadings[readings ...].
+// The words whose reading is fixed, by their first two code units (a word of one unit: that
+// unit and 0), the longest first; the readings of word (one per character) are
+// kWordReadings[readings ...].
 struct FixedWord
 {
     std::u16string_view word;

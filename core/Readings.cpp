@@ -15,11 +15,11 @@ namespace {
 
 using readings::kNoReading;
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // The code point at i and its length in code units (0 for an unpaired surrogate).
-char32_t CodePointAt(std::u16string_view text, std::size_t i, std::int32_t &length)
+inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::int32_t &length)
 {
     const char16_t u = text[i];
     if (IsHighSurrogate(u)) {
@@ -34,58 +34,177 @@ char32_t CodePointAt(std::u16string_view text, std::size_t i, std::int32_t &leng
     return u;
 }
 
+// Code units of the code point at i: 2 for a surrogate pair, else 1.
+inline std::size_t CodePointLength(std::u16string_view text, std::size_t i)
+{
+    return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
 // The default reading of a character: an index into kSyllables, or kNoReading.
-std::uint16_t DefaultReading(char32_t c)
+std::uint16_t DefaultReadingOutsideCommon(char32_t c)
 {
     using readings::kRuns;
-    // The unified ideographs are nearly all read; their run is found once.
-    static const readings::CodeRun *const common = [] {
+    const auto *end = kRuns + readings::kRunCount;
+    const auto *run = std::upper_bound(kRuns, end, c, [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
+    if (run == kRuns)
+        return kNoReading;
+    --run;
+    return c - run->first < run->count ? readings::kRunReadings[run->offset + (c - run->first)] : kNoReading;
+}
+
+// The run of the unified ideographs, which are nearly all read and most of any text.
+const readings::CodeRun &CommonRun()
+{
+    static const readings::CodeRun common = [] {
+        using readings::kRuns;
         const auto *end = kRuns + readings::kRunCount;
         const auto *run = std::upper_bound(kRuns, end, char32_t{0x6C34},
                                            [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
-        return run == kRuns ? end : run - 1;
+        return run == kRuns ? readings::CodeRun{0, 0, 0} : run[-1];
     }();
-    const readings::CodeRun *run = common;
-    if (run == kRuns + readings::kRunCount || c - run->first >= run->count) {
-        const auto *end = kRuns + readings::kRunCount;
-        run = std::upper_bound(kRuns, end, c, [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
-        if (run == kRuns)
-            return kNoReading;
-        --run;
-        if (c - run->first >= run->count)
-            return kNoReading;
-    }
-    return readings::kRunReadings[run->offset + (c - run->first)];
+    return common;
 }
 
-// The code units that begin some fixed word.
-const std::bitset<65536> &WordStarts()
+inline std::uint16_t DefaultReading(const readings::CodeRun &common, char32_t c)
 {
-    static const auto starts = [] {
-        auto bits = std::make_unique<std::bitset<65536>>();
+    return c - common.first < common.count ? readings::kRunReadings[common.offset + (c - common.first)]
+                                           : DefaultReadingOutsideCommon(c);
+}
+
+// The fixed words by their first two code units: an open hash of the groups of kWords that share
+// them, and the code units that begin some word.
+class WordIndex
+{
+public:
+    WordIndex()
+    {
+        std::size_t groups = 0;
         for (std::size_t i = 0; i < readings::kWordCount; ++i)
-            bits->set(readings::kWords[i].word[0]);
-        return bits;
-    }();
-    return *starts;
+            groups += i == 0 || KeyOf(readings::kWords[i].word) != KeyOf(readings::kWords[i - 1].word) ? 1 : 0;
+        std::size_t size = 16;
+        shift_ = 28;
+        while (size < groups * 4) {
+            size *= 2;
+            --shift_;
+        }
+        slots_.assign(size, Group{});
+        mask_ = static_cast<std::uint32_t>(size - 1);
+        for (std::size_t i = 0; i < readings::kWordCount;) {
+            const std::uint32_t key = KeyOf(readings::kWords[i].word);
+            std::size_t end = i + 1;
+            while (end < readings::kWordCount && KeyOf(readings::kWords[end].word) == key)
+                ++end;
+            std::uint32_t slot = Hash(key);
+            while (slots_[slot].key != 0)
+                slot = (slot + 1) & mask_;
+            slots_[slot] = {key, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end)};
+            starts_.set(readings::kWords[i].word[0]);
+            singles_ = singles_ || readings::kWords[i].word.size() == 1;
+            i = end;
+        }
+    }
+
+    // The longest fixed word that text holds at i, or nullptr.
+    const readings::FixedWord *At(std::u16string_view text, std::size_t i) const
+    {
+        if (!starts_.test(text[i]))
+            return nullptr;
+        if (i + 1 < text.size()) {
+            const Group *group = Find(Key(text[i], text[i + 1]));
+            const auto rest = text.substr(i);
+            for (std::uint32_t w = group ? group->begin : 0; group && w < group->end; ++w) {
+                if (rest.starts_with(readings::kWords[w].word))
+                    return &readings::kWords[w];
+            }
+        }
+        if (singles_) {
+            if (const Group *group = Find(Key(text[i], 0)))
+                return &readings::kWords[group->begin];
+        }
+        return nullptr;
+    }
+
+private:
+    struct Group
+    {
+        std::uint32_t key = 0; // 0: an empty slot (a word begins with a Han code unit, never 0)
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+
+    static std::uint32_t Key(char16_t first, char16_t second) { return std::uint32_t{first} << 16 | second; }
+    static std::uint32_t KeyOf(std::u16string_view word) { return Key(word[0], word.size() > 1 ? word[1] : 0); }
+    std::uint32_t Hash(std::uint32_t key) const { return (key * 2654435761u) >> shift_; }
+
+    const Group *Find(std::uint32_t key) const
+    {
+        for (std::uint32_t slot = Hash(key);; slot = (slot + 1) & mask_) {
+            if (slots_[slot].key == key)
+                return &slots_[slot];
+            if (slots_[slot].key == 0)
+                return nullptr;
+        }
+    }
+
+    std::vector<Group> slots_;
+    std::uint32_t mask_ = 0;
+    int shift_ = 28;
+    std::bitset<65536> starts_;
+    bool singles_ = false;
+};
+
+const WordIndex &Words()
+{
+    static const WordIndex index;
+    return index;
 }
 
-// The longest fixed word that text holds at i, or nullptr.
-const readings::FixedWord *WordAt(std::u16string_view text, std::size_t i)
+// What reading a text needs, found once a call.
+struct Tables
 {
-    const char16_t first = text[i];
-    if (!WordStarts().test(first))
-        return nullptr;
-    const auto *begin = readings::kWords;
-    const auto *end = begin + readings::kWordCount;
-    const auto *w = std::lower_bound(begin, end, first,
-                                     [](const readings::FixedWord &w, char16_t c) { return w.word[0] < c; });
-    const auto rest = text.substr(i);
-    for (; w != end && w->word[0] == first; ++w) {
-        if (rest.starts_with(w->word))
-            return w;
+    const WordIndex &words = Words();
+    const readings::CodeRun &common = CommonRun();
+};
+
+// The Han character c (length code units) at i of text, or the fixed word that begins there:
+// calls emit(start, length, wordStart, wordLength, syllable) for each of its characters that
+// has a reading, and returns the position after it.
+template <typename Emit>
+inline std::size_t ReadAt(const Tables &tables, std::u16string_view text, std::size_t i, char32_t c,
+                          std::int32_t length, Emit &emit)
+{
+    if (const auto *word = tables.words.At(text, i)) {
+        // A word holds Han characters only (the table maker checks), so each code point of it
+        // is one reading.
+        const auto wordStart = static_cast<std::int32_t>(i);
+        const auto wordLength = static_cast<std::int32_t>(word->word.size());
+        std::uint32_t reading = word->readings;
+        for (std::size_t k = 0; k < word->word.size(); ++reading) {
+            const std::int32_t n = IsHighSurrogate(word->word[k]) ? 2 : 1;
+            emit(static_cast<std::int32_t>(i + k), n, wordStart, wordLength, readings::kWordReadings[reading]);
+            k += static_cast<std::size_t>(n);
+        }
+        return i + word->word.size();
     }
-    return nullptr;
+    const std::uint16_t reading = DefaultReading(tables.common, c);
+    if (reading != kNoReading)
+        emit(static_cast<std::int32_t>(i), length, static_cast<std::int32_t>(i), length, reading);
+    return i + static_cast<std::size_t>(length);
+}
+
+// The code point at i if it is Han, with its length; length 0 when it is not (or is an unpaired
+// surrogate, or any code unit below the first ideograph).
+inline char32_t HanAt(std::u16string_view text, std::size_t i, std::int32_t &length)
+{
+    const char16_t u = text[i];
+    if (u < 0x3400) {
+        length = 0;
+        return 0;
+    }
+    const char32_t c = CodePointAt(text, i, length);
+    if (length != 0 && !IsHan(c))
+        length = 0;
+    return c;
 }
 
 // Calls emit(start, length, wordStart, wordLength, syllable) for every Han character of text
@@ -93,36 +212,15 @@ const readings::FixedWord *WordAt(std::u16string_view text, std::size_t i)
 template <typename Emit>
 void ReadText(std::u16string_view text, Emit &&emit)
 {
+    const Tables tables;
     for (std::size_t i = 0; i < text.size();) {
         std::int32_t length = 0;
-        const char32_t c = CodePointAt(text, i, length);
+        const char32_t c = HanAt(text, i, length);
         if (length == 0) {
-            ++i;
+            i += CodePointLength(text, i);
             continue;
         }
-        if (!IsHan(c)) {
-            i += static_cast<std::size_t>(length);
-            continue;
-        }
-        if (const auto *word = WordAt(text, i)) {
-            // A word holds Han characters only (the table maker checks), so each code point
-            // of it is one reading.
-            const auto wordStart = static_cast<std::int32_t>(i);
-            const auto wordLength = static_cast<std::int32_t>(word->word.size());
-            std::uint32_t reading = word->readings;
-            for (std::size_t k = 0; k < word->word.size(); ++reading) {
-                std::int32_t n = 0;
-                CodePointAt(word->word, k, n);
-                emit(static_cast<std::int32_t>(i + k), n, wordStart, wordLength, readings::kWordReadings[reading]);
-                k += static_cast<std::size_t>(n);
-            }
-            i += word->word.size();
-            continue;
-        }
-        const std::uint16_t reading = DefaultReading(c);
-        if (reading != kNoReading)
-            emit(static_cast<std::int32_t>(i), length, static_cast<std::int32_t>(i), length, reading);
-        i += static_cast<std::size_t>(length);
+        i = ReadAt(tables, text, i, c, length, emit);
     }
 }
 

@@ -7,8 +7,8 @@
 
 The default reading of a character is the one reading-chars.txt gives (the reviewed readings of
 the characters of the carried texts), else the first kMandarin value of the character database.
-The fixed words of reading-words.txt are sorted by their first code unit, the longest first, so
-that the first word that matches at a place is the longest one.
+The fixed words of reading-words.txt are sorted by their first two code units, the longest first,
+so that the first word of its group that matches at a place is the longest one.
 
 Out: the table of distinct syllables (with their tone marks), the defaults as runs of code
 points (an index into the syllables, or none), and the words with their readings. Standard
@@ -150,8 +150,12 @@ def source(chars, words, unihan):
         raise DataError("too many distinct syllables for the table")
     runs = runs_of({cp: index[r] for cp, r in merged.items()})
 
-    # Words by first code unit, then the longest first, then by their units.
-    ordered = sorted(words, key=lambda w: (utf16_units(w)[0], -len(utf16_units(w)), utf16_units(w)))
+    # Words by their first two code units (a word of one unit: its unit and 0), then the longest
+    # first, then by their units: the words that can match at a place stand together.
+    def order(w):
+        units = utf16_units(w)
+        return (units[0], units[1] if len(units) > 1 else 0, -len(units), units)
+    ordered = sorted(words, key=order)
     word_rows, word_readings = [], []
     for w in ordered:
         word_rows.append(f"{{{u16_literal(w)}, {len(word_readings)}}}")
