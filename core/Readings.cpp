@@ -479,6 +479,165 @@ private:
     std::size_t first_ = 0;
 };
 
+// The syllables by their first letter.
+const std::array<std::vector<std::uint16_t>, 26> &SyllablesByFirstLetter()
+{
+    static const auto table = [] {
+        std::array<std::vector<std::uint16_t>, 26> out;
+        const auto &syllables = Syllables();
+        for (std::size_t k = 0; k < syllables.size(); ++k) {
+            const char first = syllables[k].letters[0];
+            if (first >= 'a' && first <= 'z')
+                out[static_cast<std::size_t>(first - 'a')].push_back(static_cast<std::uint16_t>(k));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// For each syllable, the ideographs of the common run (as offsets from its first code point)
+// that read it, by default or in some fixed word.
+struct SyllableChars
+{
+    std::vector<std::uint32_t> begin; // by syllable, and one more
+    std::vector<std::uint16_t> chars;
+};
+
+const SyllableChars &CharsBySyllable()
+{
+    static const SyllableChars index = [] {
+        const readings::CodeRun &common = CommonRun();
+        std::vector<std::uint32_t> pairs; // syllable << 16 | offset
+        pairs.reserve(common.count + readings::kWordCount * 3);
+        for (std::uint32_t k = 0; k < common.count; ++k) {
+            const std::uint16_t r = readings::kRunReadings[common.offset + k];
+            if (r != kNoReading)
+                pairs.push_back(std::uint32_t{r} << 16 | k);
+        }
+        for (std::size_t w = 0; w < readings::kWordCount; ++w) {
+            const auto word = readings::kWords[w].word;
+            std::uint32_t reading = readings::kWords[w].readings;
+            for (std::size_t k = 0; k < word.size(); ++reading) {
+                const std::size_t n = IsHighSurrogate(word[k]) ? 2 : 1;
+                if (n == 1 && word[k] - common.first < common.count)
+                    pairs.push_back(std::uint32_t{readings::kWordReadings[reading]} << 16 | (word[k] - common.first));
+                k += n;
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        SyllableChars out;
+        out.begin.assign(readings::kSyllableCount + 1, 0);
+        out.chars.reserve(pairs.size());
+        for (const std::uint32_t p : pairs) {
+            ++out.begin[(p >> 16) + 1];
+            out.chars.push_back(static_cast<std::uint16_t>(p & 0xFFFF));
+        }
+        for (std::size_t i = 1; i < out.begin.size(); ++i)
+            out.begin[i] += out.begin[i - 1];
+        return out;
+    }();
+    return index;
+}
+
+// The pinyin hits of a find, in text order. Only the characters that can begin a hit are
+// looked at: those of the common ideographs that have, by default or in some word, a reading
+// that can spell the query's first syllable, and every other Han code unit. At each, the
+// readings of its run are read once, from the run's start (where the longest-match of the words
+// begins) up to as many characters after it as the query can spell, and kept for the next ones.
+std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &q)
+{
+    const Tables tables;
+    const auto &syllables = Syllables();
+    const readings::CodeRun &common = tables.common;
+
+    // The syllables that can begin the query: a spelling of theirs fits its start, and the query
+    // ends there or goes on with a letter that begins some syllable.
+    const auto &byLetter = SyllablesByFirstLetter();
+    std::vector<std::uint8_t> candidate(common.count, 0);
+    const SyllableChars &bySyllable = CharsBySyllable();
+    for (const std::uint16_t k : byLetter[static_cast<std::size_t>(q.letters[0] - 'a')]) {
+        bool can = false;
+        ForEachSpelling(q, 0, syllables[k], [&](std::size_t length) {
+            can = can || length == q.letters.size() ||
+                  !byLetter[static_cast<std::size_t>(q.letters[length] - 'a')].empty();
+        });
+        if (!can)
+            continue;
+        for (std::uint32_t c = bySyllable.begin[k]; c < bySyllable.begin[k + 1]; ++c)
+            candidate[bySyllable.chars[c]] = 1;
+    }
+
+    const std::size_t need = std::min(q.letters.size(), kMaxPinyinSyllables);
+    std::vector<ReadChar> run; // readings read so far of the run being read
+    std::size_t at = 0;        // in run: the first reading at or after the candidate
+    std::size_t readTo = 0;    // text is read up to here (a bound between words)
+    auto keep = [&run](std::int32_t start, std::int32_t length, std::int32_t, std::int32_t, std::uint16_t syllable) {
+        run.push_back({start, length, syllable});
+    };
+    // Reads on while the run goes on, until the reading count reaches until or i is passed.
+    auto readOn = [&](std::size_t pastPosition, std::size_t until) {
+        while (readTo < text.size() && (readTo <= pastPosition || run.size() < until)) {
+            std::int32_t length = 0;
+            const char32_t c = HanAt(text, readTo, length);
+            if (length == 0)
+                return;
+            readTo = ReadAt(tables, text, readTo, c, length, keep);
+        }
+    };
+
+    RunMatcher matcher(q, run);
+    std::vector<Occurrence> hits;
+    std::size_t allowedFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        const std::uint32_t offset = static_cast<std::uint32_t>(u) - common.first;
+        if (offset < common.count ? candidate[offset] == 0 : u < 0x3400 || !(IsHan(u) || IsHighSurrogate(u)))
+            continue;
+        if (i < allowedFrom)
+            continue;
+        if (i >= readTo) {
+            // Where the run of Han characters that holds i begins, if not where the reading is.
+            std::size_t from = i;
+            while (from > readTo) {
+                std::size_t back = from - 1;
+                if (IsLowSurrogate(text[back]) && back > readTo && IsHighSurrogate(text[back - 1]))
+                    --back;
+                std::int32_t length = 0;
+                HanAt(text, back, length);
+                if (length == 0)
+                    break;
+                from = back;
+            }
+            if (from > readTo) {
+                run.clear();
+                at = 0;
+                readTo = from;
+            }
+        }
+        readOn(i, 0);
+        while (at < run.size() && static_cast<std::size_t>(run[at].start) < i)
+            ++at;
+        if (at == run.size() || static_cast<std::size_t>(run[at].start) != i)
+            continue; // a Han character without a reading, or an unpaired surrogate
+        readOn(i, at + need);
+        const std::size_t count = matcher.LongestFrom(at);
+        if (count > 0) {
+            const ReadChar &last = run[at + count - 1];
+            Occurrence hit;
+            hit.start = run[at].start;
+            hit.length = last.start + last.length - run[at].start;
+            hits.push_back(hit);
+            allowedFrom = static_cast<std::size_t>(last.start + last.length);
+        }
+        if (at > 4096) {
+            run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(at));
+            at = 0;
+        }
+    }
+    return hits;
+}
+
 } // namespace
 
 bool IsHan(char32_t c)
@@ -530,33 +689,7 @@ Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16str
     if (q.kind != PinyinQueryKind::Pinyin)
         return latin;
 
-    // The text's readings, once; then at each character that the query's first letter can
-    // begin, the longest run that spells the query.
-    std::vector<ReadChar> chars;
-    chars.reserve(std::min<std::size_t>(wholeText.size(), 1u << 16));
-    ReadText(wholeText, [&chars](std::int32_t start, std::int32_t length, std::int32_t, std::int32_t,
-                                 std::uint16_t syllable) { chars.push_back({start, length, syllable}); });
-    const auto &syllables = Syllables();
-    const char firstLetter = q.letters[0];
-    RunMatcher matcher(q, chars);
-    std::vector<Occurrence> pinyin;
-    for (std::size_t i = 0; i < chars.size();) {
-        if (syllables[chars[i].syllable].letters[0] != firstLetter) {
-            ++i;
-            continue;
-        }
-        const std::size_t count = matcher.LongestFrom(i);
-        if (count == 0) {
-            ++i;
-            continue;
-        }
-        const ReadChar &last = chars[i + count - 1];
-        Occurrence hit;
-        hit.start = chars[i].start;
-        hit.length = last.start + last.length - chars[i].start;
-        pinyin.push_back(hit);
-        i += count;
-    }
+    std::vector<Occurrence> pinyin = FindPinyin(wholeText, q);
     if (pinyin.empty())
         return latin;
 

@@ -130,27 +130,47 @@ struct Span
     friend bool operator==(const Span &, const Span &) = default;
 };
 
-// Every hit of a pinyin query in the verse as the reviewed file reads it: at each character the
-// longest run of adjacent characters whose readings spell the query, then on behind it.
-std::vector<Span> ReferenceHits(std::u16string_view query)
+struct Reading
 {
-    static const auto aligned = reviewed::Align(morvasti::VerseText(), reviewed::VersePinyinText());
+    std::int32_t start;
+    std::int32_t length;
+    std::u16string reading;
+};
+
+// Every hit of a pinyin query over these readings: at each character the longest run of
+// adjacent characters whose readings spell the query, then on behind it.
+std::vector<Span> ReferenceHits(const std::vector<Reading> &placed, std::u16string_view query)
+{
     const auto letters = ReadQuery(query);
     std::vector<Span> out;
-    const auto &placed = aligned.readings;
     for (std::size_t i = 0; i < placed.size();) {
         std::vector<Toned> run;
-        for (std::size_t k = i; k < placed.size() && (k == i || placed[k].start == placed[k - 1].start + 1); ++k)
+        for (std::size_t k = i; k < placed.size() &&
+                                (k == i || placed[k].start == placed[k - 1].start + placed[k - 1].length);
+             ++k)
             run.push_back(Untone(placed[k].reading));
         const std::size_t n = Spell(letters, 0, run, 0);
         if (n == 0) {
             ++i;
             continue;
         }
-        out.push_back({placed[i].start, static_cast<std::int32_t>(n)});
+        const Reading &last = placed[i + n - 1];
+        out.push_back({placed[i].start, last.start + last.length - placed[i].start});
         i += n;
     }
     return out;
+}
+
+// The same over the verse as the reviewed file reads it.
+std::vector<Span> ReferenceHits(std::u16string_view query)
+{
+    static const auto placed = [] {
+        std::vector<Reading> out;
+        for (const auto &r : reviewed::Align(morvasti::VerseText(), reviewed::VersePinyinText()).readings)
+            out.push_back({r.start, 1, r.reading});
+        return out;
+    }();
+    return ReferenceHits(placed, query);
 }
 
 std::vector<Span> SpansOf(const morvasti::Occurrences &found)
@@ -243,6 +263,36 @@ TEST_P(PinyinFind, FindsTheRunsThatTheReviewedReadingsSpell)
 INSTANTIATE_TEST_SUITE_P(CarriedVerse, PinyinFind, testing::ValuesIn(PinyinCases()),
                          [](const auto &info) { return TagName(Utf8FromUtf16(info.param.query).c_str()) +
                                                        "_" + std::to_string(info.index); });
+
+// Edited texts against the reference over ReadingsOf: a character read inside a word that begins
+// before it, readings across a surrogate pair, a character without a reading between two, and
+// one long run without a break.
+TEST(PinyinFind, EditedTextsAsTheirReadingsSpellThem)
+{
+    std::u16string longRun;
+    for (int i = 0; i < 300; ++i)
+        longRun += u"黄芪";
+    const struct
+    {
+        std::u16string text;
+        const char16_t *query;
+        std::size_t hits;
+    } cases[] = {
+        {u"柏子仁，柏", u"bai", 1},       {u"柏子仁，柏", u"bo", 1},      {u"柏子仁", u"zr", 1},
+        {u"柏子仁", u"ziren", 1},          {u"黄芪𠀀黄芪", u"huangqi", 2},
+        {u"黄芪𠀀黄芪", u"hqhhq", 1}, {u"黄鿿芪", u"hq", 0},  {longRun, u"huangqi", 300},
+        {longRun, u"hqhq", 150},           {longRun, u"qihuang", 299},
+    };
+    for (const auto &c : cases) {
+        std::vector<Reading> placed;
+        for (const auto &r : morvasti::ReadingsOf(c.text))
+            placed.push_back({r.start, r.length, std::u16string(r.reading)});
+        const auto spans = SpansOf(FindOccurrencesWithPinyin(c.text, c.query));
+        EXPECT_EQ(spans, ReferenceHits(placed, c.query)) << Utf8FromUtf16(c.text.substr(0, 12)) << " / "
+                                                         << Utf8FromUtf16(c.query);
+        EXPECT_EQ(spans.size(), c.hits) << Utf8FromUtf16(c.text.substr(0, 12)) << " / " << Utf8FromUtf16(c.query);
+    }
+}
 
 TEST(PinyinFind, LatinTextAndReadingsInTextOrderWithTheirPlaces)
 {

@@ -85,8 +85,18 @@ void CheckFind(std::u16string_view text, std::u16string_view query)
         Check(hit.entry == morvasti::kNoPlace || static_cast<std::size_t>(hit.entry) < found.entries.size(),
               "entry index");
         end = hit.start + hit.length;
-        if (nextLatin < latin.hits.size() && latin.hits[nextLatin] == hit) {
-            ++nextLatin;
+        if (nextLatin < latin.hits.size() && latin.hits[nextLatin].start == hit.start) {
+            // The same place as the find of text gives (the lists' indices may differ).
+            const auto &same = latin.hits[nextLatin++];
+            Check(same.length == hit.length && same.line == hit.line, "a Latin hit as the find of text gives it");
+            const auto *category = found.CategoryOf(hit);
+            const auto *entry = found.EntryOf(hit);
+            Check((category == nullptr) == (latin.CategoryOf(same) == nullptr) &&
+                      (!category || category->line == latin.CategoryOf(same)->line),
+                  "a Latin hit's category");
+            Check((entry == nullptr) == (latin.EntryOf(same) == nullptr) &&
+                      (!entry || entry->line == latin.EntryOf(same)->line),
+                  "a Latin hit's entry");
             continue;
         }
         Check(pinyin, "only a pinyin query finds readings");
