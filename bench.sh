@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window Morvasti"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings Morvasti"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -27,6 +27,8 @@ echo "Find..." >&2
 build/bench/bench_find --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/find.csv" 2>/dev/null
 echo "Recitation check..." >&2
 build/bench/bench_recite --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/recite.csv" 2>/dev/null
+echo "Readings..." >&2
+build/bench/bench_readings --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/readings.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
@@ -95,6 +97,11 @@ r="$out/recite.csv"
 row "Recitation check, longest verse of the work" "$(gb "$r" CompareLongest)" "$(gb "$r" PositionsLongest)" ms abs 1
 row "Recitation check, 2,000 typed, longest verse" "$(gb "$r" CompareAtBound)" "$(gb "$r" PositionsAtBound)" ms abs 20
 row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" "$(gb "$r" PositionsWholeWork)" ms ref 0
+# The readings of the whole carried verse from scratch; base: reading its entries once. A find
+# of 黄芪 by pinyin ("huangqi"); base: the find of the two characters, with the same hits.
+g="$out/readings.csv"
+row "Readings of the carried verse" "$(gb "$g" ReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ratio 2
+row "Find all by pinyin, carried verse" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3

@@ -9,8 +9,11 @@
 // addresses (Identity.h); and the search for every occurrence of a query in a whole text with
 // the category and formula entry that each stands under (TextSearch.h), reading the text's
 // shape through the one line reader that also gives the whole text as entries, each with its
-// verse split into halves (VerseEntries.h); and the comparison of a typed recitation with a
-// verse, character by character (Recitation.h). Nothing here keeps
+// verse split into halves (VerseEntries.h); the comparison of a typed recitation with a
+// verse, character by character (Recitation.h); and the reading (pinyin) of every Han
+// character of any text, with the find by pinyin beside the find of text (Readings.h), from
+// tables that the build makes from the reviewed readings and the character database
+// (scripts/make-reading-table.py) and that are set up on first use. Nothing here keeps
 // state or knows about windows: the window unit (ui/Unit1) hands in the pane's current text and
 // acts on the results, the tests and benchmarks call the same functions directly.
 #pragma once
@@ -18,6 +21,7 @@
 #include "CarriedTexts.h"
 #include "Content.h"
 #include "Identity.h"
+#include "Readings.h"
 #include "Recitation.h"
 #include "TextSearch.h"
 #include "VerseEntries.h"

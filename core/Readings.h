@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,14 +41,20 @@ std::vector<CharReading> ReadingsOf(std::u16string_view text);
 // "lv4", the neutral tone -> "5" (u"de" -> "de5"). ASCII, for a speech engine's pinyin voice.
 std::string ToneNumbered(std::u16string_view reading);
 
+// A find by pinyin spells at most this many readings in one run, of six letters at most each.
+inline constexpr std::size_t kMaxPinyinSyllables = 20;
+inline constexpr std::size_t kMaxPinyinLetters = 6 * kMaxPinyinSyllables;
+
 // What a find query is taken as.
 enum class PinyinQueryKind
 {
     NotPinyin, // holds something else than Latin letters, tone marks, tone digits, spaces and
                // apostrophes, or is a single letter: matched as Latin text only
     Pinyin,    // matched as Latin text and as readings
-    Invalid,   // only tone digits, apostrophes or spaces: matches nothing
-    TooLong,   // more letters than a run of readings can spell in a find: matched as Latin only
+    Invalid,   // only tone digits, apostrophes or spaces: matches no reading (as Latin text it
+               // still finds what it finds, such as an entry's number)
+    TooLong,   // more letters than a run of readings can spell in a find (kMaxPinyinLetters):
+               // matched as Latin only
 };
 
 PinyinQueryKind ClassifyPinyinQuery(std::u16string_view query);

@@ -380,6 +380,60 @@ std::int32_t Finder::AddEntry(EntryPlace place, std::int32_t line, std::size_t l
 
 } // namespace
 
+Occurrences PlaceOccurrences(std::u16string_view wholeText, std::vector<Occurrence> hits)
+{
+    Occurrences out;
+    out.hits = std::move(hits);
+    const std::u16string_view text =
+        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    bool inCategory = false;
+    CategoryPlace category;
+    std::int32_t categoryIndex = kNoPlace;
+    bool inEntry = false;
+    EntryPlace entry;
+    std::int32_t entryIndex = kNoPlace;
+    std::size_t next = 0; // the first hit not yet placed
+    std::size_t lineStart = 0;
+    for (std::int32_t line = 0; next < out.hits.size() && lineStart <= text.size(); ++line) {
+        const auto lf = text.find(kLf, lineStart);
+        const std::size_t lineEnd = lf == std::u16string_view::npos ? text.size() : lf + 1;
+        if (lineStart < text.size() && MayBeginMarkedLine(text[lineStart])) {
+            const ShapeLine shape = ReadShapeLine(LineAt(text, lineStart));
+            const auto at = static_cast<std::int32_t>(lineStart);
+            if (shape.kind == LineKind::Heading) {
+                inCategory = true;
+                category = {line, at, shape.first, shape.second};
+                categoryIndex = kNoPlace;
+                inEntry = false;
+            } else if (shape.kind == LineKind::Entry) {
+                inEntry = true;
+                entry = {line, at, shape.first, shape.second};
+                entryIndex = kNoPlace;
+            } else if (shape.kind == LineKind::Supplement || shape.kind == LineKind::Appendix) {
+                inEntry = false;
+            }
+        }
+        for (; next < out.hits.size() && static_cast<std::size_t>(out.hits[next].start) < lineEnd; ++next) {
+            Occurrence &hit = out.hits[next];
+            hit.line = line;
+            if (inCategory && categoryIndex == kNoPlace) {
+                categoryIndex = static_cast<std::int32_t>(out.categories.size());
+                out.categories.push_back(category);
+            }
+            if (inEntry && entryIndex == kNoPlace) {
+                entryIndex = static_cast<std::int32_t>(out.entries.size());
+                out.entries.push_back(entry);
+            }
+            hit.category = inCategory ? categoryIndex : kNoPlace;
+            hit.entry = inEntry ? entryIndex : kNoPlace;
+        }
+        if (lf == std::u16string_view::npos)
+            break;
+        lineStart = lineEnd;
+    }
+    return out;
+}
+
 Occurrences FindOccurrences(std::u16string_view wholeText, std::u16string_view query)
 {
     return Finder(wholeText, query).Run();

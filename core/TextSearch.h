@@ -76,4 +76,9 @@ struct Occurrences
 // an appendix heading (a line beginning with "附：") stands between them or is the hit's line.
 Occurrences FindOccurrences(std::u16string_view wholeText, std::u16string_view query);
 
+// Occurrences found otherwise (only their start and length are read: in text order, without
+// overlaps, inside the first 2^31 - 1 code units) with their lines, categories and entries as
+// FindOccurrences gives them, by the same rules, in one pass over the lines up to the last hit.
+Occurrences PlaceOccurrences(std::u16string_view wholeText, std::vector<Occurrence> hits);
+
 } // namespace morvasti

@@ -6,7 +6,7 @@
 set -eu
 
 packages="
-cmake ninja-build g++ pkgconf
+cmake ninja-build g++ pkgconf python3
 qt6-base-dev qt6-qpa-plugins libgl-dev qt6-translations-l10n
 libgtest-dev libbenchmark-dev
 fonts-noto-cjk

@@ -1,0 +1,735 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "Readings.h"
+
+#include "ReadingTables.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <memory>
+
+namespace morvasti {
+
+namespace {
+
+using readings::kNoReading;
+
+inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The code point at i and its length in code units (0 for an unpaired surrogate).
+inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::int32_t &length)
+{
+    const char16_t u = text[i];
+    if (IsHighSurrogate(u)) {
+        if (i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length = 2;
+            return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        }
+        length = 0;
+        return 0;
+    }
+    length = IsLowSurrogate(u) ? 0 : 1;
+    return u;
+}
+
+// Code units of the code point at i: 2 for a surrogate pair, else 1.
+inline std::size_t CodePointLength(std::u16string_view text, std::size_t i)
+{
+    return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+// The default reading of a character: an index into kSyllables, or kNoReading.
+std::uint16_t DefaultReadingOutsideCommon(char32_t c)
+{
+    using readings::kRuns;
+    const auto *end = kRuns + readings::kRunCount;
+    const auto *run = std::upper_bound(kRuns, end, c, [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
+    if (run == kRuns)
+        return kNoReading;
+    --run;
+    return c - run->first < run->count ? readings::kRunReadings[run->offset + (c - run->first)] : kNoReading;
+}
+
+// The run of the unified ideographs, which are nearly all read and most of any text.
+const readings::CodeRun &CommonRun()
+{
+    static const readings::CodeRun common = [] {
+        using readings::kRuns;
+        const auto *end = kRuns + readings::kRunCount;
+        const auto *run = std::upper_bound(kRuns, end, char32_t{0x6C34},
+                                           [](char32_t c, const readings::CodeRun &r) { return c < r.first; });
+        return run == kRuns ? readings::CodeRun{0, 0, 0} : run[-1];
+    }();
+    return common;
+}
+
+inline std::uint16_t DefaultReading(const readings::CodeRun &common, char32_t c)
+{
+    return c - common.first < common.count ? readings::kRunReadings[common.offset + (c - common.first)]
+                                           : DefaultReadingOutsideCommon(c);
+}
+
+// The fixed words by their first two code units: an open hash of the groups of kWords that share
+// them, and the code units that begin some word.
+class WordIndex
+{
+public:
+    WordIndex()
+    {
+        std::size_t groups = 0;
+        for (std::size_t i = 0; i < readings::kWordCount; ++i)
+            groups += i == 0 || KeyOf(readings::kWords[i].word) != KeyOf(readings::kWords[i - 1].word) ? 1 : 0;
+        std::size_t size = 16;
+        shift_ = 28;
+        while (size < groups * 4) {
+            size *= 2;
+            --shift_;
+        }
+        slots_.assign(size, Group{});
+        mask_ = static_cast<std::uint32_t>(size - 1);
+        for (std::size_t i = 0; i < readings::kWordCount;) {
+            const std::uint32_t key = KeyOf(readings::kWords[i].word);
+            std::size_t end = i + 1;
+            while (end < readings::kWordCount && KeyOf(readings::kWords[end].word) == key)
+                ++end;
+            std::uint32_t slot = Hash(key);
+            while (slots_[slot].key != 0)
+                slot = (slot + 1) & mask_;
+            slots_[slot] = {key, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end)};
+            starts_.set(readings::kWords[i].word[0]);
+            singles_ = singles_ || readings::kWords[i].word.size() == 1;
+            i = end;
+        }
+    }
+
+    // The longest fixed word that text holds at i, or nullptr.
+    const readings::FixedWord *At(std::u16string_view text, std::size_t i) const
+    {
+        if (!starts_.test(text[i]))
+            return nullptr;
+        if (i + 1 < text.size()) {
+            const Group *group = Find(Key(text[i], text[i + 1]));
+            const auto rest = text.substr(i);
+            for (std::uint32_t w = group ? group->begin : 0; group && w < group->end; ++w) {
+                if (rest.starts_with(readings::kWords[w].word))
+                    return &readings::kWords[w];
+            }
+        }
+        if (singles_) {
+            if (const Group *group = Find(Key(text[i], 0)))
+                return &readings::kWords[group->begin];
+        }
+        return nullptr;
+    }
+
+private:
+    struct Group
+    {
+        std::uint32_t key = 0; // 0: an empty slot (a word begins with a Han code unit, never 0)
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+
+    static std::uint32_t Key(char16_t first, char16_t second) { return std::uint32_t{first} << 16 | second; }
+    static std::uint32_t KeyOf(std::u16string_view word) { return Key(word[0], word.size() > 1 ? word[1] : 0); }
+    std::uint32_t Hash(std::uint32_t key) const { return (key * 2654435761u) >> shift_; }
+
+    const Group *Find(std::uint32_t key) const
+    {
+        for (std::uint32_t slot = Hash(key);; slot = (slot + 1) & mask_) {
+            if (slots_[slot].key == key)
+                return &slots_[slot];
+            if (slots_[slot].key == 0)
+                return nullptr;
+        }
+    }
+
+    std::vector<Group> slots_;
+    std::uint32_t mask_ = 0;
+    int shift_ = 28;
+    std::bitset<65536> starts_;
+    bool singles_ = false;
+};
+
+const WordIndex &Words()
+{
+    static const WordIndex index;
+    return index;
+}
+
+// What reading a text needs, found once a call.
+struct Tables
+{
+    const WordIndex &words = Words();
+    const readings::CodeRun &common = CommonRun();
+};
+
+// The Han character c (length code units) at i of text, or the fixed word that begins there:
+// calls emit(start, length, wordStart, wordLength, syllable) for each of its characters that
+// has a reading, and returns the position after it.
+template <typename Emit>
+inline std::size_t ReadAt(const Tables &tables, std::u16string_view text, std::size_t i, char32_t c,
+                          std::int32_t length, Emit &emit)
+{
+    if (const auto *word = tables.words.At(text, i)) {
+        // A word holds Han characters only (the table maker checks), so each code point of it
+        // is one reading.
+        const auto wordStart = static_cast<std::int32_t>(i);
+        const auto wordLength = static_cast<std::int32_t>(word->word.size());
+        std::uint32_t reading = word->readings;
+        for (std::size_t k = 0; k < word->word.size(); ++reading) {
+            const std::int32_t n = IsHighSurrogate(word->word[k]) ? 2 : 1;
+            emit(static_cast<std::int32_t>(i + k), n, wordStart, wordLength, readings::kWordReadings[reading]);
+            k += static_cast<std::size_t>(n);
+        }
+        return i + word->word.size();
+    }
+    const std::uint16_t reading = DefaultReading(tables.common, c);
+    if (reading != kNoReading)
+        emit(static_cast<std::int32_t>(i), length, static_cast<std::int32_t>(i), length, reading);
+    return i + static_cast<std::size_t>(length);
+}
+
+// The code point at i if it is Han, with its length; length 0 when it is not (or is an unpaired
+// surrogate, or any code unit below the first ideograph).
+inline char32_t HanAt(std::u16string_view text, std::size_t i, std::int32_t &length)
+{
+    const char16_t u = text[i];
+    if (u < 0x3400) {
+        length = 0;
+        return 0;
+    }
+    const char32_t c = CodePointAt(text, i, length);
+    if (length != 0 && !IsHan(c))
+        length = 0;
+    return c;
+}
+
+// Calls emit(start, length, wordStart, wordLength, syllable) for every Han character of text
+// that has a reading, in text order.
+template <typename Emit>
+void ReadText(std::u16string_view text, Emit &&emit)
+{
+    const Tables tables;
+    for (std::size_t i = 0; i < text.size();) {
+        std::int32_t length = 0;
+        const char32_t c = HanAt(text, i, length);
+        if (length == 0) {
+            i += CodePointLength(text, i);
+            continue;
+        }
+        i = ReadAt(tables, text, i, c, length, emit);
+    }
+}
+
+// A letter with a tone mark, or ü, as its base letter (ü as v) and tone.
+struct MarkedLetter
+{
+    char16_t marked;
+    char base;
+    std::uint8_t tone;
+};
+
+constexpr MarkedLetter kMarkedLetters[] = {
+    {u'ā', 'a', 1}, {u'á', 'a', 2}, {u'ǎ', 'a', 3}, {u'à', 'a', 4}, {u'ē', 'e', 1}, {u'é', 'e', 2},
+    {u'ě', 'e', 3}, {u'è', 'e', 4}, {u'ī', 'i', 1}, {u'í', 'i', 2}, {u'ǐ', 'i', 3}, {u'ì', 'i', 4},
+    {u'ō', 'o', 1}, {u'ó', 'o', 2}, {u'ǒ', 'o', 3}, {u'ò', 'o', 4}, {u'ū', 'u', 1}, {u'ú', 'u', 2},
+    {u'ǔ', 'u', 3}, {u'ù', 'u', 4}, {u'ǖ', 'v', 1}, {u'ǘ', 'v', 2}, {u'ǚ', 'v', 3}, {u'ǜ', 'v', 4},
+    {u'ü', 'v', 0}, {u'ń', 'n', 2}, {u'ň', 'n', 3}, {u'ǹ', 'n', 4}, {u'ḿ', 'm', 2}, {u'ê', 'e', 0},
+    {u'Ā', 'a', 1}, {u'Á', 'a', 2}, {u'Ǎ', 'a', 3}, {u'À', 'a', 4}, {u'Ē', 'e', 1}, {u'É', 'e', 2},
+    {u'Ě', 'e', 3}, {u'È', 'e', 4}, {u'Ī', 'i', 1}, {u'Í', 'i', 2}, {u'Ǐ', 'i', 3}, {u'Ì', 'i', 4},
+    {u'Ō', 'o', 1}, {u'Ó', 'o', 2}, {u'Ǒ', 'o', 3}, {u'Ò', 'o', 4}, {u'Ū', 'u', 1}, {u'Ú', 'u', 2},
+    {u'Ǔ', 'u', 3}, {u'Ù', 'u', 4}, {u'Ǖ', 'v', 1}, {u'Ǘ', 'v', 2}, {u'Ǚ', 'v', 3}, {u'Ǜ', 'v', 4},
+    {u'Ü', 'v', 0}, {u'Ń', 'n', 2}, {u'Ň', 'n', 3}, {u'Ǹ', 'n', 4}, {u'Ḿ', 'm', 2}, {u'Ê', 'e', 0},
+};
+
+// The tone that a combining mark gives the letter before it, or 0.
+std::uint8_t CombiningTone(char16_t u)
+{
+    switch (u) {
+    case u'\u0304': return 1;
+    case u'\u0301': return 2;
+    case u'\u030C': return 3;
+    case u'\u0300': return 4;
+    default: return 0;
+    }
+}
+
+// A letter of pinyin as ASCII (ü as v) with the tone that its mark gives (0: none); false when u
+// is no such letter.
+bool PinyinLetter(char16_t u, char &base, std::uint8_t &tone)
+{
+    tone = 0;
+    if (u >= u'a' && u <= u'z') {
+        base = static_cast<char>(u);
+        return true;
+    }
+    if (u >= u'A' && u <= u'Z') {
+        base = static_cast<char>(u - u'A' + u'a');
+        return true;
+    }
+    for (const auto &m : kMarkedLetters) {
+        if (m.marked == u) {
+            base = m.base;
+            tone = m.tone;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A syllable of kSyllables taken apart for matching.
+struct Syllable
+{
+    std::array<char, 8> letters{}; // ASCII, ü as v
+    std::uint8_t size = 0;
+    std::uint8_t tone = 5;    // 1 to 4, 5 for the neutral tone
+    std::uint8_t initial = 1; // letters of the initial: 2 for zh, ch, sh
+};
+
+const std::vector<Syllable> &Syllables()
+{
+    static const std::vector<Syllable> table = [] {
+        std::vector<Syllable> out(readings::kSyllableCount);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            Syllable &s = out[i];
+            for (const char16_t u : readings::kSyllables[i]) {
+                char base = 0;
+                std::uint8_t tone = CombiningTone(u);
+                if (tone == 0 && !PinyinLetter(u, base, tone))
+                    continue;
+                if (tone != 0)
+                    s.tone = tone;
+                if (base != 0 && s.size < s.letters.size())
+                    s.letters[s.size++] = base;
+            }
+            if (s.size > 2 && (s.letters[0] == 'z' || s.letters[0] == 'c' || s.letters[0] == 's') &&
+                s.letters[1] == 'h')
+                s.initial = 2;
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A query read as pinyin: its letters, the tones that marks put on them, and where a syllable
+// must end (a space, an apostrophe or a tone digit) with the tone that a digit gives it.
+struct PinyinQuery
+{
+    PinyinQueryKind kind = PinyinQueryKind::NotPinyin;
+    std::string letters;
+    std::vector<std::uint8_t> markTone;  // by letter; 0: no mark
+    std::vector<std::uint8_t> digitTone; // by place between letters (letters + 1); 0: none
+    std::vector<bool> bound;             // by place between letters
+};
+
+PinyinQuery ReadPinyinQuery(std::u16string_view query)
+{
+    PinyinQuery q;
+    bool afterDigit = false;
+    bool anyDigitOrBound = false;
+    q.digitTone.push_back(0);
+    q.bound.push_back(false);
+    for (const char16_t u : query) {
+        char base = 0;
+        std::uint8_t tone = 0;
+        if (PinyinLetter(u, base, tone)) {
+            if (q.letters.size() == kMaxPinyinLetters) {
+                // Counted on without keeping more.
+                q.kind = PinyinQueryKind::TooLong;
+                continue;
+            }
+            q.letters += base;
+            q.markTone.push_back(tone);
+            q.digitTone.push_back(0);
+            q.bound.push_back(false);
+            afterDigit = false;
+        } else if (const std::uint8_t mark = CombiningTone(u); mark != 0 || u == u'\u0308') {
+            if (q.letters.empty() || afterDigit)
+                return {};
+            if (mark != 0)
+                q.markTone.back() = mark;
+            else if (q.letters.back() == 'u')
+                q.letters.back() = 'v';
+            else
+                return {};
+        } else if (u >= u'1' && u <= u'5') {
+            anyDigitOrBound = true;
+            if (q.kind == PinyinQueryKind::TooLong)
+                continue;
+            if (!q.letters.empty() && (afterDigit || q.digitTone.back() != 0))
+                return {}; // two digits in a row are a number, not a tone
+            afterDigit = true;
+            if (q.letters.empty())
+                continue;
+            q.digitTone.back() = static_cast<std::uint8_t>(u - u'0');
+            q.bound.back() = true;
+        } else if (u == u' ' || u == u'\'' || u == u'\u2019') {
+            anyDigitOrBound = true;
+            afterDigit = false;
+            q.bound.back() = true;
+        } else {
+            return {};
+        }
+    }
+    if (q.kind == PinyinQueryKind::TooLong)
+        return q;
+    if (q.letters.empty()) {
+        q.kind = anyDigitOrBound ? PinyinQueryKind::Invalid : PinyinQueryKind::NotPinyin;
+        return q;
+    }
+    // A tone digit before any letter is no tone: the query is a number and letters.
+    if (!query.empty() && query[0] >= u'1' && query[0] <= u'5')
+        return {};
+    q.kind = q.letters.size() == 1 ? PinyinQueryKind::NotPinyin : PinyinQueryKind::Pinyin;
+    return q;
+}
+
+// Whether the letters [from, from + length) of the query can be syllable s: its letters
+// (all of them, or its initial) equal, no bound inside, every tone given equal to s's.
+bool PieceFits(const PinyinQuery &q, std::size_t from, std::size_t length, const Syllable &s, bool whole)
+{
+    if (from + length > q.letters.size())
+        return false;
+    for (std::size_t k = 0; k < length; ++k) {
+        if (q.letters[from + k] != s.letters[k])
+            return false;
+        if (k > 0 && q.bound[from + k])
+            return false;
+        if (q.markTone[from + k] != 0 && (!whole || q.markTone[from + k] != s.tone))
+            return false;
+    }
+    const std::uint8_t digit = q.digitTone[from + length];
+    return digit == 0 || digit == s.tone;
+}
+
+// The ways a syllable may be spelt in a find: whole, by its first letter, by zh, ch or sh.
+template <typename Try>
+void ForEachSpelling(const PinyinQuery &q, std::size_t from, const Syllable &s, Try &&attempt)
+{
+    if (PieceFits(q, from, s.size, s, true))
+        attempt(static_cast<std::size_t>(s.size));
+    if (s.size > 1 && PieceFits(q, from, 1, s, false))
+        attempt(std::size_t{1});
+    if (s.initial == 2 && PieceFits(q, from, 2, s, false))
+        attempt(std::size_t{2});
+}
+
+// A Han character with its reading, as a find reads the text.
+struct ReadChar
+{
+    std::int32_t start;
+    std::int32_t length;
+    std::uint16_t syllable;
+};
+
+// The longest run of readings from chars[first] on that spells the query, as a count of
+// characters (0: none). Each state (letters read, characters read) is tried once a start.
+class RunMatcher
+{
+public:
+    RunMatcher(const PinyinQuery &q, const std::vector<ReadChar> &chars)
+        : q_(q), chars_(chars), syllables_(Syllables()),
+          seen_((q.letters.size() + 1) * (kMaxPinyinSyllables + 1), 0),
+          best_(seen_.size(), 0)
+    {
+    }
+
+    std::size_t LongestFrom(std::size_t first)
+    {
+        ++stamp_;
+        first_ = first;
+        return Longest(0, 0);
+    }
+
+private:
+    // The most characters that a match reading letters from on, with depth characters behind
+    // it, can end with; 0 when none.
+    std::size_t Longest(std::size_t from, std::size_t depth)
+    {
+        const std::size_t state = from * (kMaxPinyinSyllables + 1) + depth;
+        if (seen_[state] == stamp_)
+            return best_[state];
+        seen_[state] = stamp_;
+        std::size_t best = 0;
+        const std::size_t at = first_ + depth;
+        const bool joined = depth == 0 || chars_[at - 1].start + chars_[at - 1].length == chars_[at].start;
+        if (joined) {
+            const Syllable &s = syllables_[chars_[at].syllable];
+            ForEachSpelling(q_, from, s, [&](std::size_t length) {
+                const std::size_t to = from + length;
+                if (to == q_.letters.size())
+                    best = std::max(best, depth + 1);
+                else if (depth + 1 < kMaxPinyinSyllables && at + 1 < chars_.size())
+                    best = std::max(best, Longest(to, depth + 1));
+            });
+        }
+        best_[state] = static_cast<std::uint32_t>(best);
+        return best;
+    }
+
+    const PinyinQuery &q_;
+    const std::vector<ReadChar> &chars_;
+    const std::vector<Syllable> &syllables_;
+    std::vector<std::uint32_t> seen_;
+    std::vector<std::uint32_t> best_;
+    std::uint32_t stamp_ = 0;
+    std::size_t first_ = 0;
+};
+
+// The syllables by their first letter.
+const std::array<std::vector<std::uint16_t>, 26> &SyllablesByFirstLetter()
+{
+    static const auto table = [] {
+        std::array<std::vector<std::uint16_t>, 26> out;
+        const auto &syllables = Syllables();
+        for (std::size_t k = 0; k < syllables.size(); ++k) {
+            const char first = syllables[k].letters[0];
+            if (first >= 'a' && first <= 'z')
+                out[static_cast<std::size_t>(first - 'a')].push_back(static_cast<std::uint16_t>(k));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// For each syllable, the ideographs of the common run (as offsets from its first code point)
+// that read it, by default or in some fixed word.
+struct SyllableChars
+{
+    std::vector<std::uint32_t> begin; // by syllable, and one more
+    std::vector<std::uint16_t> chars;
+};
+
+const SyllableChars &CharsBySyllable()
+{
+    static const SyllableChars index = [] {
+        const readings::CodeRun &common = CommonRun();
+        std::vector<std::uint32_t> pairs; // syllable << 16 | offset
+        pairs.reserve(common.count + readings::kWordCount * 3);
+        for (std::uint32_t k = 0; k < common.count; ++k) {
+            const std::uint16_t r = readings::kRunReadings[common.offset + k];
+            if (r != kNoReading)
+                pairs.push_back(std::uint32_t{r} << 16 | k);
+        }
+        for (std::size_t w = 0; w < readings::kWordCount; ++w) {
+            const auto word = readings::kWords[w].word;
+            std::uint32_t reading = readings::kWords[w].readings;
+            for (std::size_t k = 0; k < word.size(); ++reading) {
+                const std::size_t n = IsHighSurrogate(word[k]) ? 2 : 1;
+                if (n == 1 && word[k] - common.first < common.count)
+                    pairs.push_back(std::uint32_t{readings::kWordReadings[reading]} << 16 | (word[k] - common.first));
+                k += n;
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        SyllableChars out;
+        out.begin.assign(readings::kSyllableCount + 1, 0);
+        out.chars.reserve(pairs.size());
+        for (const std::uint32_t p : pairs) {
+            ++out.begin[(p >> 16) + 1];
+            out.chars.push_back(static_cast<std::uint16_t>(p & 0xFFFF));
+        }
+        for (std::size_t i = 1; i < out.begin.size(); ++i)
+            out.begin[i] += out.begin[i - 1];
+        return out;
+    }();
+    return index;
+}
+
+// The pinyin hits of a find, in text order. Only the characters that can begin a hit are
+// looked at: those of the common ideographs that have, by default or in some word, a reading
+// that can spell the query's first syllable, and every other Han code unit. At each, the
+// readings of its run are read once, from the run's start (where the longest-match of the words
+// begins) up to as many characters after it as the query can spell, and kept for the next ones.
+std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &q)
+{
+    const Tables tables;
+    const auto &syllables = Syllables();
+    const readings::CodeRun &common = tables.common;
+
+    // The syllables that can begin the query: a spelling of theirs fits its start, and the query
+    // ends there or goes on with a letter that begins some syllable.
+    const auto &byLetter = SyllablesByFirstLetter();
+    std::vector<std::uint8_t> candidate(common.count, 0);
+    const SyllableChars &bySyllable = CharsBySyllable();
+    for (const std::uint16_t k : byLetter[static_cast<std::size_t>(q.letters[0] - 'a')]) {
+        bool can = false;
+        ForEachSpelling(q, 0, syllables[k], [&](std::size_t length) {
+            can = can || length == q.letters.size() ||
+                  !byLetter[static_cast<std::size_t>(q.letters[length] - 'a')].empty();
+        });
+        if (!can)
+            continue;
+        for (std::uint32_t c = bySyllable.begin[k]; c < bySyllable.begin[k + 1]; ++c)
+            candidate[bySyllable.chars[c]] = 1;
+    }
+
+    const std::size_t need = std::min(q.letters.size(), kMaxPinyinSyllables);
+    std::vector<ReadChar> run; // readings read so far of the run being read
+    std::size_t at = 0;        // in run: the first reading at or after the candidate
+    std::size_t readTo = 0;    // text is read up to here (a bound between words)
+    auto keep = [&run](std::int32_t start, std::int32_t length, std::int32_t, std::int32_t, std::uint16_t syllable) {
+        run.push_back({start, length, syllable});
+    };
+    // Reads on while the run goes on, until the reading count reaches until or i is passed.
+    auto readOn = [&](std::size_t pastPosition, std::size_t until) {
+        while (readTo < text.size() && (readTo <= pastPosition || run.size() < until)) {
+            std::int32_t length = 0;
+            const char32_t c = HanAt(text, readTo, length);
+            if (length == 0)
+                return;
+            readTo = ReadAt(tables, text, readTo, c, length, keep);
+        }
+    };
+
+    RunMatcher matcher(q, run);
+    std::vector<Occurrence> hits;
+    std::size_t allowedFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        const std::uint32_t offset = static_cast<std::uint32_t>(u) - common.first;
+        if (offset < common.count ? candidate[offset] == 0 : u < 0x3400 || !(IsHan(u) || IsHighSurrogate(u)))
+            continue;
+        if (i < allowedFrom)
+            continue;
+        if (i >= readTo) {
+            // Where the run of Han characters that holds i begins, if not where the reading is.
+            std::size_t from = i;
+            while (from > readTo) {
+                std::size_t back = from - 1;
+                if (IsLowSurrogate(text[back]) && back > readTo && IsHighSurrogate(text[back - 1]))
+                    --back;
+                std::int32_t length = 0;
+                HanAt(text, back, length);
+                if (length == 0)
+                    break;
+                from = back;
+            }
+            if (from > readTo) {
+                run.clear();
+                at = 0;
+                readTo = from;
+            }
+        }
+        readOn(i, 0);
+        while (at < run.size() && static_cast<std::size_t>(run[at].start) < i)
+            ++at;
+        if (at == run.size() || static_cast<std::size_t>(run[at].start) != i)
+            continue; // a Han character without a reading, or an unpaired surrogate
+        readOn(i, at + need);
+        const std::size_t count = matcher.LongestFrom(at);
+        if (count > 0) {
+            const ReadChar &last = run[at + count - 1];
+            Occurrence hit;
+            hit.start = run[at].start;
+            hit.length = last.start + last.length - run[at].start;
+            hits.push_back(hit);
+            allowedFrom = static_cast<std::size_t>(last.start + last.length);
+        }
+        if (at > 4096) {
+            run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(at));
+            at = 0;
+        }
+    }
+    return hits;
+}
+
+} // namespace
+
+bool IsHan(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x2A6DF) || (c >= 0x2A700 && c <= 0x2EBEF) || (c >= 0x2F800 && c <= 0x2FA1F) ||
+           (c >= 0x30000 && c <= 0x323AF);
+}
+
+std::vector<CharReading> ReadingsOf(std::u16string_view text)
+{
+    std::vector<CharReading> out;
+    out.reserve(std::min<std::size_t>(text.size(), 1u << 16));
+    ReadText(text, [&out](std::int32_t start, std::int32_t length, std::int32_t wordStart, std::int32_t wordLength,
+                          std::uint16_t syllable) {
+        out.push_back({start, length, wordStart, wordLength, readings::kSyllables[syllable]});
+    });
+    return out;
+}
+
+std::string ToneNumbered(std::u16string_view reading)
+{
+    std::string out;
+    std::uint8_t tone = 0;
+    for (const char16_t u : reading) {
+        char base = 0;
+        std::uint8_t t = CombiningTone(u);
+        if (t == 0 && !PinyinLetter(u, base, t))
+            continue;
+        if (t != 0)
+            tone = t;
+        if (base != 0)
+            out += base;
+    }
+    if (!out.empty())
+        out += static_cast<char>('0' + (tone == 0 ? 5 : tone));
+    return out;
+}
+
+PinyinQueryKind ClassifyPinyinQuery(std::u16string_view query)
+{
+    return ReadPinyinQuery(query).kind;
+}
+
+Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16string_view query)
+{
+    const PinyinQuery q = ReadPinyinQuery(query);
+    Occurrences latin = FindOccurrences(wholeText, query);
+    if (q.kind != PinyinQueryKind::Pinyin)
+        return latin;
+
+    std::vector<Occurrence> pinyin = FindPinyin(wholeText, q);
+    if (pinyin.empty())
+        return latin;
+
+    // Latin hits hold no Han character, so the two kinds never overlap.
+    std::vector<Occurrence> all;
+    all.reserve(latin.hits.size() + pinyin.size());
+    std::merge(latin.hits.begin(), latin.hits.end(), pinyin.begin(), pinyin.end(), std::back_inserter(all),
+               [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
+    return PlaceOccurrences(wholeText, std::move(all));
+}
+
+bool SpellsName(std::u16string_view name, std::u16string_view typed)
+{
+    if (typed == name)
+        return !typed.empty();
+    const PinyinQuery q = ReadPinyinQuery(typed);
+    if (q.kind != PinyinQueryKind::Pinyin && q.kind != PinyinQueryKind::NotPinyin)
+        return false;
+    if (q.letters.empty())
+        return false;
+    std::size_t hanCount = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        std::int32_t length = 0;
+        const char32_t c = CodePointAt(name, i, length);
+        hanCount += length != 0 && IsHan(c) ? 1 : 0;
+        i += static_cast<std::size_t>(std::max(length, 1));
+    }
+    const auto &syllables = Syllables();
+    std::size_t from = 0;
+    std::size_t read = 0;
+    bool whole = true;
+    ReadText(name, [&](std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint16_t syllable) {
+        ++read;
+        const Syllable &s = syllables[syllable];
+        if (whole && PieceFits(q, from, s.size, s, true))
+            from += s.size;
+        else
+            whole = false;
+    });
+    return whole && read == hanCount && hanCount > 0 && from == q.letters.size();
+}
+
+} // namespace morvasti
