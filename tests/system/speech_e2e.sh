@@ -51,6 +51,8 @@ cat "$speech/input.txt"
 grep -qx "shen1 zhu2 fu2 ling2 gan1 cao3 bi3" "$speech/input.txt" || fail "参术 was not handed as shen1 zhu2"
 [ "$(wc -l < "$speech/input.txt")" -eq 7 ] || fail "not seven pieces handed to the engine"
 if grep -q -P '[\x{4e00}-\x{9fff}]' "$speech/input.txt"; then fail "characters were handed to the engine"; fi
+# The voice that reads tone-numbered pinyin, chosen by its name.
+grep -i -q 'SYNTHESIS_VOICE.*pinyin' "$log" || fail "the engine was not set to a pinyin voice"
 
 # What was heard: 22050 Hz, 16-bit mono from espeak-ng.
 raw=$speech_sound
