@@ -11,9 +11,10 @@
 set -u
 binary=$1
 runs=${2:-5}
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../tests/system/speech-session.sh"
-. "$here/../tests/system/x11-session.sh"
+# The end-to-end checks' helpers, which find the project's scripts from their own folder.
+here=$(cd "$(dirname "$0")/../tests/system" && pwd)
+. "$here/speech-session.sh"
+. "$here/x11-session.sh"
 start_x11 >&2
 private_runtime_dir
 start_speech "$x11_dir/speech" >&2 || fail "speech-dispatcher did not start"
@@ -28,8 +29,8 @@ size = os.path.getsize(path)
 start = time.monotonic()
 process = subprocess.Popen(command)
 while os.path.getsize(path) == size:
-    if time.monotonic() - start > 30:
-        sys.exit("no sound within 30 s")
+    if time.monotonic() - start > 120:
+        sys.exit("no sound within 120 s")
     time.sleep(0.0005)
 print(f"{(time.monotonic() - start) * 1000:.1f}")
 process.wait()

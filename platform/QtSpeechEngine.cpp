@@ -59,15 +59,31 @@ public:
 private:
     bool ChoosePinyinVoice()
     {
-        const QList<QLocale> locales = m_speech->availableLocales();
+        // The voices of the locale set now, then those of no language (where Qt 6.4 puts
+        // speech-dispatcher's "cmn" voices), then every other locale: each change of locale
+        // costs the engine a round of its voice list, which espeak-ng makes long.
+        if (TakePinyinVoice())
+            return true;
+        QList<QLocale> locales = m_speech->availableLocales();
+        const QLocale none = QLocale::c();
+        locales.removeAll(m_speech->locale());
+        if (locales.removeAll(none) > 0)
+            locales.prepend(none);
         for (const QLocale &locale : locales) {
             m_speech->setLocale(locale);
-            const QList<QVoice> voices = m_speech->availableVoices();
-            for (const QVoice &voice : voices) {
-                if (voice.name().contains(QLatin1String("pinyin"), Qt::CaseInsensitive)) {
-                    m_speech->setVoice(voice);
-                    return true;
-                }
+            if (TakePinyinVoice())
+                return true;
+        }
+        return false;
+    }
+
+    bool TakePinyinVoice()
+    {
+        const QList<QVoice> voices = m_speech->availableVoices();
+        for (const QVoice &voice : voices) {
+            if (voice.name().contains(QLatin1String("pinyin"), Qt::CaseInsensitive)) {
+                m_speech->setVoice(voice);
+                return true;
             }
         }
         return false;

@@ -39,7 +39,8 @@ ASOUND
         -c unix_socket -S "$speech_dir/socket" -L "$speech_dir/logs" -P "$speech_dir/pid" \
         > "$speech_dir/dispatcher.out" 2>&1 &
     speech_pid=$!
-    for _ in $(seq 100); do
+    # Up to 30 s: on a loaded machine the dispatcher and its module are slow to start.
+    for _ in $(seq 300); do
         [ -S "$speech_dir/socket" ] && break
         kill -0 "$speech_pid" 2>/dev/null || { cat "$speech_dir/dispatcher.out"; return 1; }
         sleep 0.1
