@@ -10,7 +10,7 @@
 # the Qt for Windows, cached after that: it starts in the background at the lowest priority
 # before the Linux passes and the third pass waits for it. After the first and the third pass,
 # every end-to-end check runs again twice on the machine as it is and twice while stress-ng keeps
-# it busy (tests/system/repeat.sh; "tests/system/repeat.sh build" runs them 20 times). Any
+# it busy (scripts/repeat-e2e.sh; "scripts/repeat-e2e.sh build" runs them 20 times). Any
 # failure or sanitizer report fails the run.
 set -eu
 cd "$(dirname "$0")"
@@ -20,7 +20,7 @@ cd "$(dirname "$0")"
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
-tests/system/repeat.sh -n 2 build
+scripts/repeat-e2e.sh -n 2 build
 
 cmake --preset asan
 cmake --build --preset asan

@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
                                 Qt::WindowCloseButtonHint);
     window.setFont(Face("宋体", 13));
     window.setWindowIcon(QIcon(QStringLiteral(":/images/icon32.png")));
-    window.setWindowTitle(FromUtf16(morvasti::ComposeCaption(u"1.0.20130402")));
+    window.setWindowTitle(FromUtf16(morvasti::ComposeCaption(morvasti::kVersionText)));
     window.setFixedSize(566, 598);
 
     auto *banner = new QLabel(&window);
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     Link(&window, 224, QStringLiteral("更多的中医软件  "));
     Button(&window, 391, QStringLiteral("软件更新"));
     Button(&window, 483, QStringLiteral("退出"));
-    auto *version = new QLineEdit(QStringLiteral("1.0.20130402"), &window);
+    auto *version = new QLineEdit(FromUtf16(morvasti::kVersionText), &window);
     version->setGeometry(321, 552, 121, 21);
     version->hide();
 

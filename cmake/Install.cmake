@@ -13,12 +13,7 @@ set(MORVASTI_APP_ID "com.example.morvasti.Morvasti")
 set(MORVASTI_SCREENSHOT_URL "https://${MORVASTI_HOME_SITE}/docs/screenshot.png" CACHE STRING
     "Address where docs/screenshot.png is published, named in the AppStream metainfo")
 
-# The version text that the window shows; read from the core so that it is written only once.
-file(STRINGS "${PROJECT_SOURCE_DIR}/core/Identity.h" _versionLine REGEX "kVersionText = u\"")
-string(REGEX REPLACE ".*u\"([0-9.]+)\".*" "\\1" MORVASTI_VERSION_TEXT "${_versionLine}")
-if(NOT MORVASTI_VERSION_TEXT MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-    message(FATAL_ERROR "Cannot read the version text from core/Identity.h")
-endif()
+# MORVASTI_VERSION_TEXT, the version text that the window shows, comes from the root CMakeLists.
 
 set(_data "${PROJECT_SOURCE_DIR}/data")
 set(_images "${PROJECT_SOURCE_DIR}/resources/images")
@@ -46,14 +41,15 @@ endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     # Debian wants the copyright file, a changelog and the manual page, the last two compressed
     # with gzip -9n (no name, no time stamp).
+    # Both carry the version text, filled in from MORVASTI_VERSION_TEXT.
     foreach(file changelog Morvasti.1)
-        execute_process(COMMAND gzip -9nc "${_data}/${file}"
+        configure_file("${_data}/${file}.in" "${CMAKE_CURRENT_BINARY_DIR}/data/${file}" @ONLY)
+        execute_process(COMMAND gzip -9nc "${CMAKE_CURRENT_BINARY_DIR}/data/${file}"
                         OUTPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/data/${file}.gz"
                         RESULT_VARIABLE _gzip)
         if(NOT _gzip EQUAL 0)
             message(FATAL_ERROR "gzip failed on data/${file}")
         endif()
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_data}/${file}")
     endforeach()
     install(FILES "${_data}/copyright" "${CMAKE_CURRENT_BINARY_DIR}/data/changelog.gz"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/morvasti")

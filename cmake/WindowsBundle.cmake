@@ -4,11 +4,8 @@
 # The Windows build's deploy step: the target windows_bundle gathers Morvasti.exe, the Qt
 # libraries it uses, the windows platform plugin and MinGW's runtime libraries into
 # <build>/bundle/Morvasti-<version>-windows-x64/ and packs that folder into a zip of the same
-# name (scripts/deploy-windows.sh does the work).
-if(NOT MORVASTI_VERSION_TEXT)
-    file(STRINGS "${PROJECT_SOURCE_DIR}/core/Identity.h" _versionLine REGEX "kVersionText = u\"")
-    string(REGEX REPLACE ".*u\"([0-9.]+)\".*" "\\1" MORVASTI_VERSION_TEXT "${_versionLine}")
-endif()
+# name (scripts/deploy-windows.sh does the work), and the target windows_installer makes the setup
+# program beside the zip. MORVASTI_VERSION_TEXT comes from the root CMakeLists.
 
 # The Qt for Windows that the program is built against: the prefix above lib/cmake/Qt6.
 get_filename_component(MORVASTI_WINDOWS_QT "${Qt6_DIR}/../../.." ABSOLUTE)
@@ -24,3 +21,27 @@ add_custom_command(
     COMMENT "Gathering the Windows folder and zip"
     VERBATIM)
 add_custom_target(windows_bundle ALL DEPENDS "${MORVASTI_BUNDLE_ZIP}")
+
+# The setup program beside the zip, made with Debian's makensis (scripts/make-installer.sh,
+# resources/windows/installer.nsi): the same files, the Start-menu shortcut and the uninstall
+# entry, whose publisher is this setting.
+set(MORVASTI_PUBLISHER "The Morvasti developers" CACHE STRING
+    "Publisher shown in the Windows uninstall entry and the setup program's version resource")
+find_program(MORVASTI_MAKENSIS makensis)
+if(NOT MORVASTI_MAKENSIS)
+    message(FATAL_ERROR "makensis is not installed (apt-get install nsis)")
+endif()
+set(MORVASTI_SETUP_EXE "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}-setup.exe")
+add_custom_command(
+    OUTPUT "${MORVASTI_SETUP_EXE}"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/make-installer.sh"
+            "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}" "${MORVASTI_VERSION_TEXT}"
+            "${PROJECT_VERSION}" "${MORVASTI_PUBLISHER}" "${MORVASTI_SETUP_EXE}"
+    DEPENDS "${MORVASTI_BUNDLE_ZIP}" "${PROJECT_SOURCE_DIR}/scripts/make-installer.sh"
+            "${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi"
+            "${PROJECT_SOURCE_DIR}/resources/windows/app.ico"
+            "${PROJECT_SOURCE_DIR}/resources/windows/installer-side.bmp"
+            "${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt" "${PROJECT_SOURCE_DIR}/LICENSES/CC0-1.0.txt"
+    COMMENT "Making the Windows setup program"
+    VERBATIM)
+add_custom_target(windows_installer ALL DEPENDS "${MORVASTI_SETUP_EXE}")

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Version.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,8 +12,8 @@ namespace morvasti {
 
 inline constexpr std::u16string_view kProductTitle = u"中医Morvasti";
 inline constexpr std::u16string_view kProductIdentifier = u"Selvorin";
-// The version text as the window carries it; the window reads its own copy afresh at each use.
-inline constexpr std::u16string_view kVersionText = u"1.0.20130402";
+// kVersionText (Version.h, made from the root CMakeLists): the version text as the window
+// carries it; the window reads its own copy afresh at each use.
 
 enum class Site
 {

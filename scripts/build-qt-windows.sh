@@ -44,31 +44,31 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# The configure options. Any change here makes a new cache key, hence a new build.
+# The configure options. Any change here makes a new cache key, hence a new build. Without
+# direct2d, Qt 6.4 leaves the DirectWrite font database out of QtGui while the windows plugin
+# still links it under directwrite3: both go (the plugin's default GDI font database stays).
 qt_options="-release -opensource -confirm-license -xplatform win32-g++
 -nomake examples -nomake tests
 -qt-host-path /usr -no-pkg-config
 -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-zlib -qt-pcre
 -no-fontconfig -no-dbus -no-opengl
 -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
--no-feature-tabletevent -no-feature-testlib -no-feature-xml -no-feature-direct2d"
+-no-feature-tabletevent -no-feature-testlib -no-feature-xml -no-feature-direct2d
+-no-feature-directwrite3"
 qt_cmake_options="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 
 # --- What is needed to build: the cross compilers, Debian's Qt (host tools, same version), the
 # source unpacker, and Qt's catalogues (the program compiles in the Chinese one).
-need=""
-for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake ninja-build dpkg-dev perl \
-         python3; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || need="$need $p"
-done
+. "$here/packages.sh"
+need=$(missing_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+       binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake \
+       ninja-build dpkg-dev perl python3)
 if [ "${1:-}" != --prefix ] && [ -n "$need" ]; then
-    say "installing:$need"
+    say "installing: $need"
     as_root apt-get update -qq || fail "apt-get update"
     mkdir -p "$cache"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-        $need >"$cache/apt-install.log" 2>&1 || { tail -n 20 "$cache/apt-install.log" >&2; fail "apt-get install$need"; }
+        $need >"$cache/apt-install.log" 2>&1 || { tail -n 20 "$cache/apt-install.log" >&2; fail "apt-get install $need"; }
 fi
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)

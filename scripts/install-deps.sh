@@ -19,18 +19,6 @@ unicode-data
 qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev speech-dispatcher espeak-ng sox
 "
 
-missing=""
-for p in $packages; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
-
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=""
-else
-    sudo="sudo"
-fi
-$sudo apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing
+. "$(dirname "$0")/packages.sh"
+# shellcheck disable=SC2086 # one word per package
+install_packages $packages

@@ -15,18 +15,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="qt6-translations-l10n wine64 googletest xvfb xauth openbox xdotool x11-utils imagemagick fonts-noto-cjk python3 nsis"
-missing=""
-for p in $packages; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = installed ] || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
-fi
+. scripts/packages.sh
+install_packages qt6-translations-l10n wine64 googletest xvfb xauth openbox xdotool x11-utils \
+    imagemagick fonts-noto-cjk python3 nsis
 
 if [ "${1:-}" = --start ]; then
     ./scripts/build-qt-windows.sh --fetch >/dev/null
@@ -44,4 +35,4 @@ export MORVASTI_QT_WINDOWS
 cmake --preset windows-test
 cmake --build --preset windows-test
 ctest --preset windows-test
-tests/system/repeat.sh -n 2 build-windows-test
+scripts/repeat-e2e.sh -n 2 build-windows-test

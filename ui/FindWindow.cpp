@@ -4,6 +4,7 @@
 
 #include "HitDelegate.h"
 #include "HitListModel.h"
+#include "MarkColours.h"
 #include "Platform.h"
 
 #include <QGridLayout>
@@ -26,7 +27,7 @@ constexpr int kMostMarks = 2000;
 
 QColor CurrentMarkColour()
 {
-    return QColor(0xf0, 0x8a, 0x3c);
+    return QColor(kFindCurrentMarkRgb);
 }
 
 QColor OtherMarkColour()

@@ -18,6 +18,8 @@ QString ExeFileName;
 TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     setupUi(this);
+    // The hidden field holds the version text of this build (the root CMakeLists).
+    Edit_SoftVer->setText(ToQString(morvasti::kVersionText));
     FinishDefinition();
     Memo1->SetLinesText(LinesTextOfUtf8(morvasti::IntroductionText()));
     Memo2->SetLinesText(LinesTextOfUtf8(morvasti::VerseText()));

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: MIT
 // The main window.
 //
-// TForm1 is the reader's one window: the definition in Unit1.ui creates its controls, the
-// constructor fills the panes, the list and the status bar from the reader core's carried texts,
-// category table and settings, and the seven handlers below are everything the window does.
-// Each handler reads the window's controls, calls the core (LocateCategory, ComposeCaption,
-// ComposeLinkAddress) and acts through the platform layer. Project1.cpp creates the window; the
-// tests drive it through its controls.
+// TForm1 is the reader's main window: the definition in Unit1.ui creates its controls, the
+// constructor fills the panes, the list, the hidden version field and the status bar from the
+// reader core's carried texts, category table, version text and settings. The seven handlers of
+// the definition (FormCreate and the clicks of the buttons, the links and the list) read the
+// window's controls, call the core (LocateCategory, ComposeCaption, ComposeLinkAddress) and act
+// through the platform layer. Beside them the window owns the keys and menu entries of the two
+// windows it makes at their first use, the find window (Ctrl+F, F3, Shift+F3; FindWindow.h) and
+// the recitation window (Ctrl+R, and 背诵本方…/背诵本类… in the verse pane's menu;
+// RecitationWindow.h), and the reader's entries that end the context menus (find and text size).
+// Project1.cpp creates the window; the tests drive it through its controls (tests/support).
 #pragma once
 
 #include "Platform.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds in the window: the accessibility tree walked through QAccessible,
 // as an assistive technology walks it.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "FindWindow.h"
 #include "RecitationWindow.h"
@@ -114,6 +114,7 @@ class AccessibilityTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void everyInteractiveElementHasAChineseName();
     void anUnnamedControlIsFound();
     void controlsHaveNameAndRole_data();
@@ -136,6 +137,11 @@ void AccessibilityTest::initTestCase()
     m_urls->setParent(this);
     QVERIFY(Form1);
     QVERIFY(ShowActiveForm1());
+}
+
+void AccessibilityTest::cleanup()
+{
+    QVERIFY(RestoreForm1());
 }
 
 void AccessibilityTest::everyInteractiveElementHasAChineseName()
@@ -373,13 +379,6 @@ void AccessibilityTest::recitationWindowIsNamed()
     window->close();
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "AccessibilityTest.moc"

@@ -4,7 +4,7 @@
 // each run starts a copy of itself at 100 % for the reference layout, grabs its own window and
 // checks that every control sits at the reference rectangle times the scale (within a pixel),
 // that no text is cut off and that pictures come from their 2x files.
-#include "Unit1.h"
+#include "WindowTestMain.h"
 
 #include "CaptionBar.h"
 #include "FindWindow.h"
@@ -285,6 +285,7 @@ class ScalingTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void windowIsScaled();
     void controlsSitAtTheReferenceTimesTheScale();
     void controlsAreDrawnWhereTheyAre_data();
@@ -305,6 +306,11 @@ private:
     QMap<QString, QRect> m_recitationReference;
     QImage m_grab;
 };
+
+void ScalingTest::cleanup()
+{
+    QVERIFY(RestoreForm1());
+}
 
 void ScalingTest::initTestCase()
 {
@@ -567,46 +573,52 @@ void ScalingTest::recitationWindowScales()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
+// The reference run (--layout): the window's layout and drawn edges at this process's scale,
+// printed for the run at a larger scale to compare with.
+int PrintLayout()
+{
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+    QTextStream out(stdout);
+    out << "window\t" << Describe(QRect(QPoint(), Form1->size())) << '\n';
+    const QMap<QString, QRect> layout = Layout();
+    for (auto it = layout.cbegin(); it != layout.cend(); ++it)
+        out << it.key() << '\t' << Describe(*it) << '\n';
+    const QImage grab = Form1->grab().toImage();
+    for (const QString &control : DrawnControls()) {
+        auto *w = Form1->findChild<QWidget *>(control);
+        QStringList found;
+        for (const EdgeProbe &probe : Probes(control, QRect(w->mapTo(Form1, QPoint()), w->size()), 1))
+            found << QString::number(Sharpest(grab, probe.near, probe).first);
+        out << "edges\t" << control << '\t' << found.join(QLatin1Char(' ')) << '\n';
+    }
+    TFindWindow *find = OpenFindWindow();
+    if (!QTest::qWaitForWindowExposed(find))
+        return 1;
+    const QMap<QString, QRect> findLayout = FindLayout(find);
+    for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
+        out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
+    find->close();
+    TRecitationWindow *recite = OpenRecitationWindow();
+    if (!QTest::qWaitForWindowExposed(recite))
+        return 1;
+    const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);
+    for (auto it = reciteLayout.cbegin(); it != reciteLayout.cend(); ++it)
+        out << "recite\t" << it.key() << '\t' << Describe(*it) << '\n';
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    ReferenceExecutable = QCoreApplication::applicationFilePath();
-    if (QCoreApplication::arguments().contains(QLatin1String("--layout"))) {
-        Form1->show();
-        if (!QTest::qWaitForWindowExposed(Form1))
-            return 1;
-        QTextStream out(stdout);
-        out << "window\t" << Describe(QRect(QPoint(), Form1->size())) << '\n';
-        const QMap<QString, QRect> layout = Layout();
-        for (auto it = layout.cbegin(); it != layout.cend(); ++it)
-            out << it.key() << '\t' << Describe(*it) << '\n';
-        const QImage grab = Form1->grab().toImage();
-        for (const QString &control : DrawnControls()) {
-            auto *w = Form1->findChild<QWidget *>(control);
-            QStringList found;
-            for (const EdgeProbe &probe : Probes(control, QRect(w->mapTo(Form1, QPoint()), w->size()), 1))
-                found << QString::number(Sharpest(grab, probe.near, probe).first);
-            out << "edges\t" << control << '\t' << found.join(QLatin1Char(' ')) << '\n';
-        }
-        TFindWindow *find = OpenFindWindow();
-        if (!QTest::qWaitForWindowExposed(find))
-            return 1;
-        const QMap<QString, QRect> findLayout = FindLayout(find);
-        for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
-            out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
-        find->close();
-        TRecitationWindow *recite = OpenRecitationWindow();
-        if (!QTest::qWaitForWindowExposed(recite))
-            return 1;
-        const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);
-        for (auto it = reciteLayout.cbegin(); it != reciteLayout.cend(); ++it)
-            out << "recite\t" << it.key() << '\t' << Describe(*it) << '\n';
-        return 0;
-    }
-    ScalingTest test;
-    return QTest::qExec(&test, argc, argv);
+    WindowTestOptions options;
+    options.instead = []() -> std::optional<int> {
+        ReferenceExecutable = QCoreApplication::applicationFilePath();
+        if (QCoreApplication::arguments().contains(QLatin1String("--layout")))
+            return PrintLayout();
+        return std::nullopt;
+    };
+    return WindowTestMain<ScalingTest>(argc, argv, options);
 }
 
 #include "ScalingTest.moc"

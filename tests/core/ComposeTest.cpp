@@ -9,9 +9,11 @@ using namespace morvasti;
 
 TEST(Compose, CaptionIsTitleThenVersion)
 {
-    EXPECT_EQ(ComposeCaption(u"1.0.20130402"), u"中医Morvasti1.0.20130402");
+    // The version text of this build, as the root CMakeLists hands it to the tests.
+    EXPECT_EQ(kVersionText, u"" MORVASTI_TEST_VERSION);
+    EXPECT_EQ(ComposeCaption(u"" MORVASTI_TEST_VERSION), u"中医Morvasti" MORVASTI_TEST_VERSION);
     EXPECT_EQ(ComposeCaption(u""), kProductTitle);
-    for (std::u16string_view version : {u"", u"1", u"1.0.20130402", u"a b&c", u"版本 二"})
+    for (std::u16string_view version : {u"", u"1", u"" MORVASTI_TEST_VERSION, u"a b&c", u"版本 二"})
         EXPECT_EQ(ComposeCaption(version).size(), kProductTitle.size() + version.size());
 }
 
@@ -51,11 +53,11 @@ TEST(Compose, AddressesAreConcatenatedUnchanged)
         std::u16string expected;
     };
     const Case cases[] = {
-        {1, kProductIdentifier, kVersionText, u"http://" + home + u"/?qq=Selvorin1.0.20130402"},
-        {2, kProductIdentifier, kVersionText, u"http://" + first + u"/?qq=Selvorin1.0.20130402"},
-        {3, kProductIdentifier, kVersionText, u"http://" + second + u"/?qq=Selvorin1.0.20130402"},
+        {1, kProductIdentifier, kVersionText, u"http://" + home + u"/?qq=Selvorin" MORVASTI_TEST_VERSION},
+        {2, kProductIdentifier, kVersionText, u"http://" + first + u"/?qq=Selvorin" MORVASTI_TEST_VERSION},
+        {3, kProductIdentifier, kVersionText, u"http://" + second + u"/?qq=Selvorin" MORVASTI_TEST_VERSION},
         {4, kProductIdentifier, kVersionText,
-         u"http://" + first + u"/Class.asp?ID=184&qq=Selvorin1.0.20130402"},
+         u"http://" + first + u"/Class.asp?ID=184&qq=Selvorin" MORVASTI_TEST_VERSION},
         {1, kProductIdentifier, u"", u"http://" + home + u"/?qq=Selvorin"},
         {2, kProductIdentifier, u" 1 & 2 ", u"http://" + first + u"/?qq=Selvorin 1 & 2 "},
         {4, u"", u"", u"http://" + first + u"/Class.asp?ID=184&qq="},

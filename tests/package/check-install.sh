@@ -4,12 +4,12 @@
 # Installs the build into a staging folder with `cmake --install` and checks what a desktop
 # needs from it: the binary, the desktop entry, the AppStream metainfo and the icon at its real
 # sizes in the hicolor theme, each accepted by its validator.
-#   check-install.sh BUILD_DIR STAGE_DIR IDENTITY_HEADER (where the version text is written)
+#   check-install.sh BUILD_DIR STAGE_DIR VERSION_TEXT (the build's, from the root CMakeLists)
 set -eu
 build=$1
 stage=$2
-version=$(sed -n 's/.*kVersionText = u"\([0-9.]*\)".*/\1/p' "$3")
-[ -n "$version" ] || { echo "no version text in $3"; exit 1; }
+version=$3
+[ -n "$version" ] || { echo "no version text given"; exit 1; }
 id=com.example.morvasti.Morvasti
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

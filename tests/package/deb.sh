@@ -93,7 +93,7 @@ install)
     [ -n "$window" ] || { echo "FAIL: the installed reader showed no window within 20 s"; exit 1; }
     title=$(xdotool getwindowname "$window")
     echo "window $window: $title"
-    [ "$title" = "中医Morvasti1.0.20130402" ] || { echo "FAIL: unexpected caption '$title'"; exit 1; }
+    [ "$title" = "中医Morvasti${MORVASTI_VERSION_TEXT:?the version text comes from the test}" ] || { echo "FAIL: unexpected caption '$title'"; exit 1; }
     # Focus starts on the exit button, so Enter closes the reader.
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     sleep 0.5

@@ -3,7 +3,7 @@
 // Skin data that cannot be read, and the settings that keep the skin off the application:
 // the program starts with the platform's look and works as before. These run in a process of
 // their own because a skin that does load stays the application's for the rest of the run.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "CaptionBar.h"
 #include "SkinFrame.h"
@@ -171,7 +171,7 @@ void SkinDamageTest::programStartsPlain()
     QVERIFY(!(form->windowFlags() & Qt::FramelessWindowHint));
     QCOMPARE(form->ClientRect(), QRect(0, 0, 566, 598));
     QCOMPARE(form->size(), QSize(566, 598));
-    QCOMPARE(form->windowTitle(), QStringLiteral("中医Morvasti1.0.20130402"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("中医Morvasti" MORVASTI_TEST_VERSION));
     QCOMPARE(QApplication::focusWidget(), form->Button1);
 
     // A category jump and the exit button still do their work.
@@ -221,10 +221,9 @@ void SkinDamageTest::onlyThisFormLeavesOtherWindows()
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    Application->Initialize();
-    SkinDamageTest test;
-    return QTest::qExec(&test, argc, argv);
+    WindowTestOptions options;
+    options.createForm = false; // each test makes the window it damages
+    return WindowTestMain<SkinDamageTest>(argc, argv, options);
 }
 
 #include "SkinDamageTest.moc"

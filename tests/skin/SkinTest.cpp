@@ -3,7 +3,7 @@
 // The skin as the window definition loads it: its settings, the drawing of each control kind
 // against the platform's look, the frame with its caption bar and system menu, and message
 // boxes. The skin is application-wide, so every test here runs with it in place.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "CaptionBar.h"
 #include "SkinFrame.h"
@@ -55,7 +55,7 @@ QWidget *MakeControl(const QString &kind, QWidget *host)
         w = s;
     } else if (kind == QLatin1String("edit")) {
         auto *e = new TEdit;
-        e->setText(QStringLiteral("1.0.20130402"));
+        e->setText(QStringLiteral(MORVASTI_TEST_VERSION));
         e->resize(121, 21);
         w = e;
     } else if (kind == QLatin1String("memo")) {
@@ -143,6 +143,7 @@ class SkinTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void settingsAsLoaded();
     void kinds_data();
     void kinds();
@@ -170,6 +171,11 @@ void SkinTest::initTestCase()
     m_theme = ShippedTheme();
     QVERIFY(m_theme.border > 0);
     QVERIFY(ShowActiveForm1());
+}
+
+void SkinTest::cleanup()
+{
+    QVERIFY(RestoreForm1());
 }
 
 void SkinTest::settingsAsLoaded()
@@ -279,7 +285,7 @@ void SkinTest::captionFollowsTheWindowCaption()
 {
     CaptionBar *bar = CaptionBarOf(Form1);
     const QString caption = Form1->Caption();
-    QCOMPARE(caption, QStringLiteral("中医Morvasti1.0.20130402"));
+    QCOMPARE(caption, QStringLiteral("中医Morvasti" MORVASTI_TEST_VERSION));
     const QImage before = Grab(bar);
     Form1->SetCaption(QStringLiteral("中医Morvasti"));
     const QImage changed = Grab(bar);
@@ -426,14 +432,12 @@ void SkinTest::closeButtonClosesTheWindow()
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    g_platformPalette = QApplication::palette();
-    g_platformPalette.setResolveMask(~QPalette::ResolveMask(0));
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    SkinTest test;
-    return QTest::qExec(&test, argc, argv);
+    WindowTestOptions options;
+    options.beforeInitialize = [] {
+        g_platformPalette = QApplication::palette();
+        g_platformPalette.setResolveMask(~QPalette::ResolveMask(0));
+    };
+    return WindowTestMain<SkinTest>(argc, argv, options);
 }
 
 #include "SkinTest.moc"

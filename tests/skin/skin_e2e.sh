@@ -11,6 +11,7 @@ set -u
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../system/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
 
 start_x11
 "$binary" &
@@ -44,7 +45,7 @@ flags=$(echo "$motif" | cut -d, -f1); decorations=$(echo "$motif" | cut -d, -f3 
 extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')
 [ "$extents" = "0, 0, 0, 0" ] || fail "the window manager draws a frame: $extents"
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-[ "$name" = "中医Morvasti1.0.20130402" ] || fail "caption is '$name'"
+[ "$name" = "中医Morvasti$MORVASTI_VERSION_TEXT" ] || fail "caption is '$name'"
 
 # 2. The skin's frame round the 566 x 598 client area, fixed in size and centred.
 set -- $(geometry); x=$1; y=$2; w=$3; h=$4

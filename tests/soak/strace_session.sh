@@ -8,7 +8,7 @@
 #  - it opens no network connection other than the one to the display;
 #  - the only process it starts is the opener that Qt's desktop services choose (xdg-open,
 #    here a stub first on PATH), run directly with the address as its one argument.
-#   strace_session.sh BINARY WORKDIR
+#   strace_session.sh BINARY WORKDIR EXPECTED_UPDATE_ADDRESS
 set -eu
 binary=$1
 work=$2
@@ -117,7 +117,7 @@ fi
 
 # Processes: every program started must be the opener, run directly (no shell) with the
 # composed address as its one argument.
-address="http://www.morvasti.example.com/?qq=Selvorin1.0.20130402"
+address=$3
 awk -v main="$main" '$1 != main && /execve\(/' "$trace" >"$work/execs"
 for argv0 in xdg-open "$work/bin/xdg-open"; do
     printf 'execve("%s", ["%s", "%s"], \n' "$work/bin/xdg-open" "$argv0" "$address"

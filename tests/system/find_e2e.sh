@@ -16,6 +16,7 @@ read_clipboard=$2
 screen=${3:-1280x800}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
+need_facts MORVASTI_FIND_MARK_COLOUR
 
 start_x11 "$screen"
 private_runtime_dir
@@ -43,14 +44,8 @@ set -- $(geometry_of "$win")
 wx=$1 wy=$2 ww=$3 wh=$4
 shot=$x11_dir/screen.png
 # The current hit's mark, drawn in the pane while the find window has the focus.
-marked=0
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || fail "the program ended"
-    marked=$(colour_pixels "$shot" "#f08a3c" "$wx" "$wy" "$ww" "$wh") || fail "no screenshot"
-    [ "${marked:-0}" -ge 50 ] && break
-    sleep 0.1
-done
-[ "${marked:-0}" -ge 50 ] || fail "the pane shows no marked hit ($marked pixels of its colour)"
+marked=$(wait_colour "$shot" "$MORVASTI_FIND_MARK_COLOUR" 50 100 "$wx" "$wy" "$ww" "$wh") ||
+    fail "the pane shows no marked hit ($marked pixels of its colour)"
 if [ -n "${MORVASTI_E2E_SHOTS:-}" ]; then
     mkdir -p "$MORVASTI_E2E_SHOTS"
     cp "$shot" "$MORVASTI_E2E_SHOTS/find-window.png"

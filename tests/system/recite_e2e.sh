@@ -17,6 +17,7 @@ read_accessible=$2
 screen=${3:-1280x800}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
+need_facts MORVASTI_RECITE_ERROR_COLOUR
 for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null 2>&1 || [ -x "$tool" ] || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -25,27 +26,6 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
 
-# until $1 (a command) prints something that matches $2, up to 30 s; prints the last output
-wait_for() {
-    for _ in $(seq 150); do
-        out=$(eval "$1" 2>/dev/null)
-        if printf '%s\n' "$out" | grep -q -- "$2"; then
-            printf '%s\n' "$out"
-            return 0
-        fi
-        kill -0 "$app" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    printf '%s\n' "$out"
-    return 1
-}
-wait_focus() {
-    for _ in $(seq 150); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
 accessible() { "$python" "$read_accessible" "$app" "$1" 背诵; }
 
 start_x11 "$screen"
@@ -111,12 +91,8 @@ case $marks in *漏*|*多了*|*"第 1 字错"*) fail "more marks than the one wr
 set -- $(geometry_of "$recite")
 rx=$1 ry=$2 rw=$3 rh=$4
 shot=$x11_dir/screen.png
-for _ in $(seq 50); do
-    marked=$(colour_pixels "$shot" "#c0281e" "$rx" "$ry" "$rw" "$rh") || fail "no screenshot"
-    [ "${marked:-0}" -ge 20 ] && break
-    sleep 0.2
-done
-[ "${marked:-0}" -ge 20 ] || fail "the window shows no character in the error colour ($marked pixels)"
+marked=$(wait_colour "$shot" "$MORVASTI_RECITE_ERROR_COLOUR" 20 100 "$rx" "$ry" "$rw" "$rh") ||
+    fail "the window shows no character in the error colour ($marked pixels)"
 if [ -n "${MORVASTI_E2E_SHOTS:-}" ]; then
     mkdir -p "$MORVASTI_E2E_SHOTS"
     cp "$shot" "$MORVASTI_E2E_SHOTS/recite-window.png"

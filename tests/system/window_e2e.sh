@@ -10,6 +10,7 @@ binary=$1
 expected=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
 
 work=$(mktemp -d)
 trap 'stop_x11; rm -rf "$work"' EXIT
@@ -25,7 +26,7 @@ win=$(wait_window "$app") || fail "no window appeared"
 wait_managed "$win" || fail "the window manager does not manage the window"
 wait_painted "$win" || fail "the window was never painted"
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-[ "$name" = "中医Morvasti1.0.20130402" ] || fail "caption is '$name'"
+[ "$name" = "中医Morvasti$MORVASTI_VERSION_TEXT" ] || fail "caption is '$name'"
 
 hints=$(xprop -id "$win" WM_NORMAL_HINTS)
 min=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p')

@@ -1,10 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Morvasti developers
 # SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: the private X session of scripts/x11-session.sh, and
-# helpers to find and wait for the program's window.
+# helpers to find and wait for the program's window, its focus, its output and its colours.
 #   here=DIR OF THE SCRIPT; . "$here/../system/x11-session.sh"; start_x11; ...; stop_x11
 # Exits with 77 (skipped) when Xvfb or openbox is missing, and with 1 when the session cannot
-# be started.
+# be started. The facts that the checks compare with (the version text, the mark colours) come
+# from the build in the environment: MORVASTI_VERSION_TEXT, MORVASTI_FIND_MARK_COLOUR and
+# MORVASTI_RECITE_ERROR_COLOUR (ctest sets them; a maker of screenshots sources the build's
+# facts.env); need_facts NAME... fails the test when one is missing.
 
 for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo xmodmap python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
@@ -12,6 +15,13 @@ done
 
 . "$here/../../scripts/x11-session.sh"
 trap stop_x11 EXIT
+
+need_facts() {
+    for fact in "$@"; do
+        eval "[ -n \"\${$fact:-}\" ]" ||
+            { echo "FAIL: $fact is not set (run through ctest, or source the build's facts.env)"; exit 1; }
+    done
+}
 
 start_x11() {
     # The session's own start, failing the test instead of returning.
@@ -63,12 +73,28 @@ wait_painted() {
     return 1
 }
 
-# Waits (up to 10 s) until the window has the keyboard focus.
+# Waits (up to 30 s) until the window has the keyboard focus.
 wait_focus() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
+    return 1
+}
+
+# Waits (up to 30 s) until the command $1 prints something that matches $2, as long as the
+# program $app runs; prints the last output.
+wait_for() {
+    for _ in $(seq 150); do
+        out=$(eval "$1" 2>/dev/null)
+        if printf '%s\n' "$out" | grep -q -- "$2"; then
+            printf '%s\n' "$out"
+            return 0
+        fi
+        kill -0 "$app" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    printf '%s\n' "$out"
     return 1
 }
 
@@ -78,6 +104,21 @@ colour_pixels() { # SHOT COLOUR X Y WIDTH HEIGHT
     import -window root "$1" 2>/dev/null || return 1
     convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -fill black +opaque "$2" \
         -fill white -opaque "$2" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
+}
+
+# Waits (up to TRIES screenshots, 0.1 s apart) until the screen shows at least LEAST pixels of
+# COLOUR inside the rectangle, as long as the program $app runs; prints the last count. Fails the
+# test when no screenshot can be taken.
+wait_colour() { # SHOT COLOUR LEAST TRIES X Y WIDTH HEIGHT
+    count=0
+    for _ in $(seq "$4"); do
+        kill -0 "$app" 2>/dev/null || fail "the program ended"
+        count=$(colour_pixels "$1" "$2" "$5" "$6" "$7" "$8") || fail "no screenshot"
+        [ "${count:-0}" -ge "$3" ] && break
+        sleep 0.1
+    done
+    echo "${count:-0}"
+    [ "${count:-0}" -ge "$3" ]
 }
 
 # The geometry of a window as "x y width height", in root coordinates.

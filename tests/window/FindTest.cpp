@@ -3,7 +3,7 @@
 //
 // The find window and the text size, driven through the real window on Qt's offscreen
 // platform. What the window should find is worked out here from the carried text's lines.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "FindWindow.h"
 #include "HitListModel.h"
@@ -81,13 +81,6 @@ void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QTest::keyClick(widget, key, modifiers);
 }
 
-// Waits until the window is the active one. (QTest's own wait counts a window active while a
-// window it is transient for is.)
-bool WaitActive(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
-
 // Types text into a widget key by key, as a keyboard with an input method delivers it.
 void Type(QWidget *widget, const QString &text)
 {
@@ -140,17 +133,9 @@ void FindTest::initTestCase()
 
 void FindTest::cleanup()
 {
-    if (TFindWindow *find = Form1->FindWindow(); find && find->isVisible())
-        find->close();
-    for (TMemo *memo : {Form1->Memo1, Form1->Memo2})
-        ChangeTextSize(memo, 0);
-    ChangeTextSize(Form1->ListBox1, 0);
-    if (Form1->Memo2->Text() != ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())))
-        Form1->Memo2->SetLines(m_verse);
-    Form1->Memo2->SetSelStart(0);
-    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
-    Form1->activateWindow();
-    QVERIFY(WaitActive(Form1));
+    QVERIFY(RestoreForm1());
+    QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
+    QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
 }
 
 TFindWindow *FindTest::OpenWith(const QString &query)
@@ -691,14 +676,6 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
     QCOMPARE(pane->SelStart(), hits[k].position);
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    FindTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(FindTest)
 
 #include "FindTest.moc"

@@ -6,7 +6,7 @@
 // (a key in the key column and an access key such as "(&C)" are keys, not words) and they are
 // drawn in the window's own font; the panes' and the list's menus end with the reader's entries,
 // each doing what its key does.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "CaptionBar.h"
 #include "SkinFrame.h"
@@ -99,13 +99,6 @@ void SendContextMenuEvent(QWidget *widget)
 // Opens the menu of widget as a right click at its centre does, hands the menu to read while
 // it is up, then closes it. A scroll bar runs its menu in a loop of its own, so the menu is
 // read from a timer. False when no menu opened.
-// Waits until the window is the active one. (QTest's own wait counts a window active while a
-// window it is transient for is.)
-bool WaitActive(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
-}
-
 bool WithMenuOf(QWidget *widget, bool rightPress, const std::function<void(QMenu *)> &read)
 {
     bool seen = false;
@@ -222,14 +215,8 @@ void MenuTest::initTestCase()
 
 void MenuTest::cleanup()
 {
-    if (TFindWindow *find = Form1->FindWindow(); find && find->isVisible())
-        find->close();
-    for (QWidget *control : std::initializer_list<QWidget *>{Form1->Memo1, Form1->Memo2, Form1->ListBox1})
-        ChangeTextSize(control, 0);
-    Form1->Memo2->SetSelStart(0);
-    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
-    Form1->activateWindow();
-    QVERIFY(WaitActive(Form1));
+    QVERIFY(RestoreForm1());
+    QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
 }
 
 void MenuTest::menusSpeakChineseInTheWindowFont_data()
@@ -479,14 +466,6 @@ void MenuTest::saveDialogSpeaksChinese()
     QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("in English: ") + english.join(QStringLiteral(" | "))));
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    MenuTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(MenuTest)
 
 #include "MenuTest.moc"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Morvasti developers
 // SPDX-License-Identifier: MIT
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "TextFit.h"
 
@@ -47,6 +47,7 @@ class WindowTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void layout_data();
     void layout();
     void windowSettings();
@@ -86,6 +87,11 @@ void WindowTest::initTestCase()
     QVERIFY(ShowActiveForm1());
 }
 
+void WindowTest::cleanup()
+{
+    QVERIFY(RestoreForm1());
+}
+
 void WindowTest::layout_data()
 {
     QTest::addColumn<QString>("name");
@@ -112,7 +118,7 @@ void WindowTest::layout_data()
         {"Label3", "platform::TLabel", "Form1", {224, 557, 0, 0}, song, 13, "更多的中医软件  "},
         {"StatusBar1", "platform::TStatusBar", "Form1", {0, 579, 566, 19}, song, 13, ""},
         {"Button1", "platform::TButton", "Form1", {483, 548, 75, 25}, song, 13, "退出"},
-        {"Edit_SoftVer", "platform::TEdit", "Form1", {321, 552, 121, 21}, song, 13, "1.0.20130402"},
+        {"Edit_SoftVer", "platform::TEdit", "Form1", {321, 552, 121, 21}, song, 13, MORVASTI_TEST_VERSION},
         {"Button2", "platform::TButton", "Form1", {391, 548, 75, 25}, song, 13, "软件更新"},
         {"PageControl1", "platform::TPageControl", "Form1", {0, 72, 566, 473}, song, 13, ""},
         {"TabSheet1", "platform::TTabSheet", "PageControl1", {4, 28, 558, 441}, song, 13, "Morvasti"},
@@ -276,7 +282,7 @@ void WindowTest::carriedLinesShowAsTheirLines()
 
 void WindowTest::captionAndVersion()
 {
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("中医Morvasti1.0.20130402"));
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("中医Morvasti" MORVASTI_TEST_VERSION));
     QCOMPARE(ExeFileName, QStringLiteral("Selvorin"));
 
     // The version is read afresh: changing the hidden edit changes every address together.
@@ -286,7 +292,7 @@ void WindowTest::captionAndVersion()
     Form1->Label1Click(Form1->Label1);
     Form1->Label2Click(Form1->Label2);
     Form1->Label3Click(Form1->Label3);
-    Form1->Edit_SoftVer->setText(QStringLiteral("1.0.20130402"));
+    Form1->Edit_SoftVer->setText(QStringLiteral(MORVASTI_TEST_VERSION));
     QCOMPARE(m_urls->urls.size(), 4);
     for (const QUrl &url : m_urls->urls)
         QVERIFY2(url.toString().endsWith(QLatin1String("qq=Selvorin2.5")), qPrintable(url.toString()));
@@ -313,7 +319,7 @@ void WindowTest::links()
         morvasti::LinkTargetRow(row), morvasti::kProductIdentifier, morvasti::kVersionText));
     QCOMPARE(m_urls->urls.size(), 1);
     QCOMPARE(m_urls->urls.first().toString(QUrl::FullyEncoded), QUrl(expected).toString(QUrl::FullyEncoded));
-    QVERIFY(expected.contains(QLatin1String("qq=Selvorin1.0.20130402")));
+    QVERIFY(expected.contains(QLatin1String("qq=Selvorin" MORVASTI_TEST_VERSION)));
 }
 
 void WindowTest::onlyWebAddressesReachTheBrowser_data()
@@ -586,14 +592,6 @@ void WindowTest::closingEndsTheLoop()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(WindowTest)
 
 #include "WindowTest.moc"

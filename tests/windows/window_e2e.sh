@@ -13,6 +13,7 @@ set -u
 exe=$1 wine_run=$2 expected=$3 screenshot=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../system/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
 command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 ||
     { echo "skipped: ImageMagick is not installed"; exit 77; }
 
@@ -24,7 +25,7 @@ export MORVASTI_WINEPATH=
 
 screen() { python3 "$here/screen.py" "$@"; }
 shot() { import -window "$win" "$work/$1.png" || fail "no screenshot of the window"; }
-caption_text="中医Morvasti1.0.20130402"
+caption_text="中医Morvasti$MORVASTI_VERSION_TEXT"
 
 # Starts the program and waits (up to 90 s: the first start in a new Wine prefix is slow) for
 # its window; sets app and win.

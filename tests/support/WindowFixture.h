@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// What the window tests share: the main window shown and active as a reader finds it, the
+// state that every test gets back afterwards, the browser hand-off caught, message boxes read.
+
 #include "Unit1.h"
 
 #include <QApplication>
@@ -45,6 +48,24 @@ inline bool ShowActiveForm1()
     Form1->activateWindow();
     return QTest::qWaitForWindowActive(Form1);
 }
+
+// Waits until the window is the active one. (QTest's own wait counts a window active while a
+// window it is transient for is.)
+inline bool WaitActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Takes what a test may change of the main window as the program made it: the text of both
+// panes, the page shown. WindowTestMain does it before the first test.
+void TakeForm1State();
+
+// Puts the main window back as TakeForm1State found it, whatever the test did and whether it
+// passed or failed; every window test's cleanup() starts with it. It closes every other window
+// (find, recitation, message boxes, menus), gives both panes and the list the window
+// definition's text size, both panes their text with the caret at the start, the page shown,
+// and makes the main window active again if it is shown. False when it does not become active.
+bool RestoreForm1();
 
 // Runs action, which is expected to open a modal message box; returns the box's text (empty
 // when none opened within the timeout) after dismissing it with its OK button.

@@ -10,6 +10,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
+# The version text and colours that the checks compare with, as the build wrote them.
+set -a; . "$build/facts.env"; set +a
 cmake --build "$build" --target Morvasti >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT

@@ -1,0 +1,105 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Morvasti developers
+# SPDX-License-Identifier: MIT
+#
+# The deployed Windows program at 150 % and 200 % under Wine, on Xvfb with openbox: Wine's DPI
+# (LogPixels in HKCU\Control Panel\Desktop) is set to 144 and 192 in a copy of the build's Wine
+# prefix, after a first run at 96 for the reference. At each scale the window is the 100 %
+# window times the scale (within a pixel) with the same caption; from the screenshots
+# (scaling.py): the banner is the 2x picture, whole; the category list and the verse pane show
+# the lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter
+# ends the program with 0.
+#   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png SCREENSHOT_AT_200
+# with MORVASTI_WINE64 and the build's facts set (ctest sets them).
+set -u
+exe=$1 base=$2 banner=$3 banner2=$4 screenshot=$5
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../system/x11-session.sh"
+need_facts MORVASTI_VERSION_TEXT
+version=$MORVASTI_VERSION_TEXT
+# The caption, and a pattern for xdotool that finds the window by it.
+caption_text="中医Morvasti$version"
+caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
+command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 && command -v compare >/dev/null 2>&1 ||
+    { echo "skipped: ImageMagick is not installed"; exit 77; }
+: "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
+
+work=$(mktemp -d)
+mkdir "$work/home"
+export HOME="$work/home" MORVASTI_WINEPREFIX="$work/prefix" MORVASTI_WINEPATH= SCALING_WORK="$work"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+w() { sh "$here/wine-run.sh" "$@"; }
+trap 'w --kill; stop_x11; rm -rf "$work"' EXIT
+# The build's prefix, made when building, copied: making one takes longer than this whole check.
+[ -f "$base/.morvasti-ready" ] && cp -a "$base" "$work/prefix"
+
+# At 200 % the window is about 1150 x 1270.
+start_x11 1600x1400
+
+# Runs the program at DPI; sets geometry (x y width height of the window) and writes
+# $work/DPI.png, a screenshot of the window once two in a row are the same.
+run_at() {
+    w reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
+        fail "LogPixels could not be set"
+    w "$exe" >"$work/program.log" 2>&1 &
+    app=$!
+    win=""
+    for _ in $(seq 900); do
+        win=$(xdotool search --onlyvisible --name "$caption_pattern" 2>/dev/null | head -n 1)
+        [ -n "$win" ] && break
+        kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start-up at $1 DPI"; }
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "no window appeared at $1 DPI"
+    wait_managed "$win" || fail "the window manager does not manage the window at $1 DPI"
+    wait_painted "$win" || fail "the window was never painted at $1 DPI"
+    name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+    [ "$name" = "$caption_text" ] || fail "caption at $1 DPI is '$name'"
+    stable=""
+    for _ in $(seq 150); do
+        import -window "$win" "$work/now.png" 2>/dev/null &&
+            [ -f "$work/last.png" ] && [ "$(compare -metric AE "$work/now.png" "$work/last.png" null: 2>&1)" = 0 ] &&
+            { stable=1; break; }
+        [ -f "$work/now.png" ] && mv "$work/now.png" "$work/last.png"
+        sleep 0.2
+    done
+    [ -n "$stable" ] || fail "the window at $1 DPI never stopped changing"
+    mv "$work/now.png" "$work/$1.png"
+    rm -f "$work/last.png"
+    geometry=$(geometry_of "$win")
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" Return 2>/dev/null
+    for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "Enter did not end the program at $1 DPI"
+    wait "$app"; rc=$?
+    [ "$rc" = 0 ] || fail "the program ended with $rc at $1 DPI"
+}
+
+run_at 96
+set -- $geometry
+w0=$3 h0=$4
+b=$(( (w0 - 566) / 2 )); caption=$(( h0 - 598 - 2 * b ))
+[ $(( w0 - 566 )) -eq $(( 2 * b )) ] && [ "$caption" -ge 16 ] || fail "window ${w0}x$h0 at 96 DPI"
+echo "96 DPI: window ${w0}x$h0, client area 566x598 at $b,$(( b + caption ))"
+
+faults=0
+for case in "144 1.5" "192 2"; do
+    set -- $case
+    dpi=$1 scale=$2
+    run_at "$dpi"
+    set -- $geometry
+    want_w=$(python3 -c "print(round($w0 * $scale))") want_h=$(python3 -c "print(round($h0 * $scale))")
+    if [ $(( $3 - want_w )) -lt -1 ] || [ $(( $3 - want_w )) -gt 1 ] ||
+       [ $(( $4 - want_h )) -lt -1 ] || [ $(( $4 - want_h )) -gt 1 ]; then
+        echo "FAULT at $dpi DPI: window $3x$4, expected ${want_w}x$want_h"
+        faults=$(( faults + 1 ))
+        continue
+    fi
+    sx=$(python3 -c "print(round($b * $scale))") sy=$(python3 -c "print(round(($b + $caption) * $scale))")
+    echo "$dpi DPI: window $3x$4 (${want_w}x$want_h expected), client area at $sx,$sy"
+    python3 "$here/scaling.py" "$work/96.png" "$b" $(( b + caption )) "$work/$dpi.png" "$scale" "$sx" "$sy" \
+        "$banner" "$banner2" || faults=$(( faults + 1 ))
+done
+cp "$work/192.png" "$screenshot"
+[ "$faults" = 0 ] || fail "the window is not scaled as it should be (above)"
+echo "Windows scaling at 150 % and 200 %: ok"
