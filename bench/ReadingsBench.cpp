@@ -3,7 +3,8 @@
 //
 // The readings of the whole carried verse, from scratch, against reading its entries once
 // (ReadVerseEntries, which also walks every line); and a find-all by pinyin on the carried verse
-// against the find-all of the same Han characters, which has the same hits.
+// against the find-all of the same Han characters, which has the same hits. One counter name
+// for all ("count": entries, readings or hits), as the CSV output needs.
 #include "Readings.h"
 #include "TextFixtures.h"
 
@@ -26,7 +27,7 @@ void VerseEntries(benchmark::State &state)
         auto entries = morvasti::ReadVerseEntries(Verse());
         benchmark::DoNotOptimize(entries.entries.data());
     }
-    state.counters["entries"] = static_cast<double>(morvasti::ReadVerseEntries(Verse()).entries.size());
+    state.counters["count"] = static_cast<double>(morvasti::ReadVerseEntries(Verse()).entries.size());
 }
 
 void ReadingsOfVerse(benchmark::State &state)
@@ -35,7 +36,7 @@ void ReadingsOfVerse(benchmark::State &state)
         auto readings = morvasti::ReadingsOf(Verse());
         benchmark::DoNotOptimize(readings.data());
     }
-    state.counters["readings"] = static_cast<double>(morvasti::ReadingsOf(Verse()).size());
+    state.counters["count"] = static_cast<double>(morvasti::ReadingsOf(Verse()).size());
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> Spans(const morvasti::Occurrences &found)
@@ -52,7 +53,7 @@ void FindHan(benchmark::State &state)
         auto found = morvasti::FindOccurrences(Verse(), kHan);
         benchmark::DoNotOptimize(found.hits.data());
     }
-    state.counters["hits"] = static_cast<double>(morvasti::FindOccurrences(Verse(), kHan).hits.size());
+    state.counters["count"] = static_cast<double>(morvasti::FindOccurrences(Verse(), kHan).hits.size());
 }
 
 void FindPinyin(benchmark::State &state)
@@ -63,7 +64,7 @@ void FindPinyin(benchmark::State &state)
         auto found = morvasti::FindOccurrencesWithPinyin(Verse(), kPinyin);
         benchmark::DoNotOptimize(found.hits.data());
     }
-    state.counters["hits"] = static_cast<double>(morvasti::FindOccurrencesWithPinyin(Verse(), kPinyin).hits.size());
+    state.counters["count"] = static_cast<double>(morvasti::FindOccurrencesWithPinyin(Verse(), kPinyin).hits.size());
 }
 
 } // namespace
