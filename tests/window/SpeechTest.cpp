@@ -3,7 +3,7 @@
 // 朗读 in the main window, with a fake engine behind the speech layer's interface: the entries,
 // the key, the mark following the segment being said, stopping, and the message where no
 // voice is to be had.
-#include "WindowFixture.h"
+#include "WindowTestMain.h"
 
 #include "Core.h"
 #include "ReadAloud.h"
@@ -157,6 +157,7 @@ void SpeechTest::initTestCase()
 
 void SpeechTest::cleanup()
 {
+    QVERIFY(RestoreForm1());
     if (Form1->Speech())
         Form1->Speech()->Stop();
     Form1->PageControl1->SetActivePage(Form1->TabSheet2);
@@ -398,14 +399,6 @@ void SpeechTest::failingEngineDisablesTheEntries()
     QVERIFY(g_engine->said.isEmpty());
 }
 
-int main(int argc, char *argv[])
-{
-    TApplication application(argc, argv);
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
-    Application->CreateForm(Form1);
-    SpeechTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MORVASTI_WINDOW_TEST_MAIN(SpeechTest)
 
 #include "SpeechTest.moc"
