@@ -50,7 +50,7 @@ signals:
 
 using SpeechEngineFactory = std::function<TSpeechEngine *(QObject *parent)>;
 
-// The engine of the system: Qt TextToSpeech with a pinyin voice on Linux, the speech service
+// The engine of the system: speech-dispatcher with a pinyin voice on Linux, the speech service
 // on Windows. A factory set here (by the tests) takes its place; an empty one restores it.
 TSpeechEngine *MakeSpeechEngine(QObject *parent);
 void SetSpeechEngineFactory(SpeechEngineFactory factory);

@@ -39,7 +39,7 @@ lint)
     done
     recommends=$(dpkg-deb -f "$deb" Recommends)
     echo "Recommends: $recommends"
-    for speech in qt6-speech-speechd-plugin speech-dispatcher espeak-ng; do
+    for speech in libspeechd2 speech-dispatcher espeak-ng; do
         echo "$recommends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" ||
             { echo "FAIL: the package does not recommend $speech"; exit 1; }
         echo "$depends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" &&
