@@ -172,6 +172,9 @@ void SpeechTest::StartAt(TMemo *pane, int position)
 {
     pane->SetSelStart(position);
     pane->setFocus();
+    // The key is the window's shortcut: it fires only in the active window, which a closed
+    // menu gives back a little later on the offscreen platform.
+    QVERIFY(WaitActive(Form1));
     QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
 }
 
@@ -218,6 +221,7 @@ void SpeechTest::markFollowsIntoView()
     pane->SetSelStart(at);
     pane->setFocus();
     pane->verticalScrollBar()->setValue(0);
+    QVERIFY(WaitActive(Form1));
     QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
     for (int i = 0; i < 3; ++i) {
         QTRY_COMPARE(g_engine->said.size(), i + 1);
@@ -267,6 +271,7 @@ void SpeechTest::whatIsRead()
     pane->SetSelStart(start);
     pane->SetSelLength(selected);
     pane->setFocus();
+    QVERIFY(WaitActive(Form1));
     QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
     QTRY_COMPARE(g_engine->said.size(), 1);
     QCOMPARE(MarkedText(pane), firstMark);
