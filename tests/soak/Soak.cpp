@@ -347,9 +347,10 @@ private:
                 text += QLatin1Char(Below(3) ? ' ' : '\n');
         }
         text.truncate(size);
-        // A lone high surrogate at the cut would make the clipboard text invalid.
+        // A lone high surrogate at the cut would make the clipboard text invalid: a letter takes
+        // its place, so that the text keeps its size (a paste of one unit is never empty).
         if (!text.isEmpty() && text.back().isHighSurrogate())
-            text.chop(1);
+            text.back() = QLatin1Char('a');
         return text;
     }
 
