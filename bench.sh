@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window bench_readings"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -33,6 +33,8 @@ echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_find_keystroke --benchmark_format=csv >"$out/find-keystroke.csv" 2>/dev/null
+echo "Readings in the verse pane..." >&2
+QT_QPA_PLATFORM=offscreen build/bench/bench_readings_pane --benchmark_format=csv >"$out/readings-pane.csv" 2>/dev/null
 echo "Recitation window..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_recite_window --benchmark_format=csv >"$out/recite-window.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
@@ -120,6 +122,12 @@ k="$out/find-keystroke.csv"
 row "Find keystroke, carried text (base: edit)" "$(gb "$k" KeyFewCarried)" "$(gb "$k" PlainEdit)" ms abs 16
 row "Find keystroke, 10 MB pasted (base: edit)" "$(gb "$k" KeyFewLarge)" "$(gb "$k" PlainEdit)" ms abs 100
 row "Find keystroke, a hit a line, 10 MB" "$(gb "$k" KeyManyLarge)" "$(gb "$k" PlainEdit)" ms abs 100
+row "Find keystroke, pinyin query, carried text (base: edit)" "$(gb "$k" KeyPinyinCarried)" "$(gb "$k" PlainEdit)" ms abs 16
+# The verse pane's frame painted at once with 注音 against the same frame without; a page down
+# with 注音, its lines' readings made afresh, to the frame painted.
+p="$out/readings-pane.csv"
+row "Verse pane frame, 注音 on/off" "$(gb "$p" FrameWithReadings)" "$(gb "$p" FrameWithout)" ms ratio 2
+row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithReadings)" "$(gb "$p" FrameWithout)" ms abs 16
 # Ctrl+R's first use: the recitation window made, read from the pane and shown, to its first
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"

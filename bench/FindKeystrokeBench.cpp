@@ -4,7 +4,7 @@
 // One keystroke in the find window's query field, from the key to the list of hits and the
 // counter repainted, in the real window: with the carried text, and with 10 MB pasted in front
 // of it, for a rare query (黄 then 芪) and for one with a hit in every line (the ideographic
-// space between the halves of a verse line). The baseline is the same keystroke into a plain
+// space between the halves of a verse line), and for a pinyin query on the carried text. The baseline is the same keystroke into a plain
 // line edit with no find attached, in a window of its own, until it is repainted.
 #include "TextFixtures.h"
 #include "WindowBenchMain.h"
@@ -139,12 +139,15 @@ void PlainEdit(benchmark::State &state)
 void KeyFewCarried(benchmark::State &state) { Keystroke(state, false, QStringLiteral("黄"), QStringLiteral("芪")); }
 void KeyFewLarge(benchmark::State &state) { Keystroke(state, true, QStringLiteral("黄"), QStringLiteral("芪")); }
 void KeyManyLarge(benchmark::State &state) { Keystroke(state, true, QString(), QStringLiteral("　")); }
+// A pinyin query: huang to huangq, the runs read huang and a syllable with the initial q.
+void KeyPinyinCarried(benchmark::State &state) { Keystroke(state, false, QStringLiteral("huang"), QStringLiteral("q")); }
 
 } // namespace
 
 BENCHMARK(PlainEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(KeyFewCarried)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(KeyFewLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(KeyPinyinCarried)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(KeyManyLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char *argv[])

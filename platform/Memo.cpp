@@ -4,9 +4,14 @@
 
 #include "TextSize.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QToolTip>
 #include <QPalette>
+#include <QScrollBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,8 +20,35 @@
 
 namespace platform {
 
+namespace {
+
+// A block's annotations, with the revision and the length of the text they were made for: the
+// document gives a block a new revision when its text changes (and its old one back on undo).
+class BlockAnnotations : public QTextBlockUserData
+{
+public:
+    int revision = 0;
+    int length = -1;
+    Annotations annotations;
+};
+
+// A tooltip or description of a long selection says this many characters at most.
+constexpr int kMostDescribed = 40;
+
+QString Joined(const QString &text, const QStringList &readings)
+{
+    return readings.isEmpty() ? QString() : text + QLatin1Char(' ') + readings.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    // The edit's own document, on a layout that can make room above the lines.
+    auto *doc = new QTextDocument(this);
+    m_layout = new TAnnotatedLayout(doc);
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -28,6 +60,185 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
                p.color(QPalette::Inactive, QPalette::Text));
     setPalette(p);
     InstallTextSize(this);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_describing || QAccessible::isActive())
+            DescribeCaret();
+    });
+}
+
+void TMemo::SetAnnotationSource(AnnotationSource source)
+{
+    m_source = std::move(source);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.setUserData(nullptr);
+    viewport()->update();
+}
+
+void TMemo::SetAnnotationsShown(bool shown)
+{
+    if (shown == m_annotationsShown)
+        return;
+    m_annotationsShown = shown;
+    // The scroll bar counts lines, and the bands add none: the line at the top stays there
+    // (where the end of the text allows it).
+    const int top = verticalScrollBar()->value();
+    UpdateBand();
+    verticalScrollBar()->setValue(top);
+    viewport()->update();
+}
+
+int TMemo::AnnotationBandHeight() const
+{
+    return m_layout->Band();
+}
+
+void TMemo::UpdateBand()
+{
+    m_annotationPainter.SetFont(font());
+    m_layout->SetBand(m_annotationsShown ? m_annotationPainter.Band() : 0);
+}
+
+Annotations TMemo::AnnotationsOfBlock(int blockNumber) const
+{
+    QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid() || !m_source)
+        return {};
+    auto *kept = static_cast<BlockAnnotations *>(block.userData());
+    if (!kept || kept->revision != block.revision() || kept->length != block.length()) {
+        if (!kept) {
+            kept = new BlockAnnotations;
+            block.setUserData(kept);
+        }
+        kept->revision = block.revision();
+        kept->length = block.length();
+        kept->annotations = m_source(block.text());
+    }
+    return kept->annotations;
+}
+
+QString TMemo::WordAt(int documentPosition) const
+{
+    const QTextBlock block = document()->findBlock(documentPosition);
+    if (!block.isValid())
+        return {};
+    const int at = documentPosition - block.position();
+    const Annotations annotations = AnnotationsOfBlock(block.blockNumber());
+    const auto hit = std::find_if(annotations.begin(), annotations.end(), [at](const Annotation &a) {
+        return at >= a.position && at < a.position + a.length;
+    });
+    if (hit == annotations.end())
+        return {};
+    QStringList readings;
+    for (const Annotation &a : annotations)
+        if (a.wordPosition == hit->wordPosition)
+            readings << a.text;
+    return Joined(block.text().mid(hit->wordPosition, hit->wordLength), readings);
+}
+
+QString TMemo::TextWithAnnotations(int from, int to) const
+{
+    QString text;
+    QStringList readings;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int start = std::max(0, from - block.position());
+        const int end = std::min(block.length() - 1, to - block.position());
+        const int room = kMostDescribed - int(text.size());
+        if (room <= 0)
+            break;
+        const int shown = std::min(end - start, room);
+        text += block.text().mid(start, shown);
+        for (const Annotation &a : AnnotationsOfBlock(block.blockNumber()))
+            if (a.position >= start && a.position + a.length <= start + shown)
+                readings << a.text;
+        if (end - start > shown)
+            text += QStringLiteral("…");
+    }
+    return Joined(text, readings);
+}
+
+QString TMemo::WordAtCaret() const
+{
+    const int caret = textCursor().position();
+    const QString after = WordAt(caret);
+    if (!after.isEmpty() || caret == textCursor().block().position())
+        return after;
+    return WordAt(caret - 1);
+}
+
+void TMemo::DescribeCaret()
+{
+    if (!m_describing) {
+        m_describing = true;
+        m_description = accessibleDescription();
+    }
+    const QString word = m_source ? WordAtCaret() : QString();
+    setAccessibleDescription(word.isEmpty() ? m_description
+                                            : m_description + QStringLiteral("；光标处：") + word);
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!m_annotationsShown || !m_source)
+        return;
+    QPainter painter(viewport());
+    const QRectF clip = event->rect();
+    QColor ink = palette().color(QPalette::Text);
+    const QColor paper = palette().color(QPalette::Base);
+    // A little lighter than the text, so that the characters stay what the eye reads first.
+    ink.setRgbF(ink.redF() * 0.75 + paper.redF() * 0.25, ink.greenF() * 0.75 + paper.greenF() * 0.25,
+                ink.blueF() * 0.75 + paper.blueF() * 0.25);
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > clip.bottom())
+            break;
+        if (!block.isVisible() || box.bottom() < clip.top())
+            continue;
+        m_annotationPainter.Draw(painter, *block.layout(), box.topLeft(),
+                                 AnnotationsOfBlock(block.blockNumber()), ink, clip);
+    }
+}
+
+void TMemo::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_annotationsShown)
+        UpdateBand();
+}
+
+bool TMemo::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !m_source)
+        return QPlainTextEdit::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    // The character under the pointer: in its line's height and band, between its edges.
+    QString tip;
+    const QTextCursor near = cursorForPosition(help->pos());
+    const QTextBlock block = near.block();
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal top = box.top() + line.y() - m_layout->Band();
+        const qreal x = help->pos().x() - box.left();
+        if (help->pos().y() < top || help->pos().y() >= box.top() + line.y() + line.height() ||
+            x < line.x() || x >= line.x() + line.naturalTextWidth())
+            continue;
+        const int at = block.position() + line.xToCursor(x, QTextLine::CursorOnCharacter);
+        const QTextCursor selection = textCursor();
+        if (selection.hasSelection() && at >= selection.selectionStart() && at < selection.selectionEnd())
+            tip = TextWithAnnotations(selection.selectionStart(), selection.selectionEnd());
+        else
+            tip = WordAt(at);
+        break;
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    return true;
 }
 
 void TMemo::SetLines(const QStringList &lines)

@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Annotations.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
+
+#include <functional>
 
 class QMenu;
 
@@ -13,6 +17,13 @@ namespace platform {
 // included; SelStart and SelLength count UTF-16 code units of that whole text, so a line end
 // counts two. Long lines wrap at the pane's width without changing the text, and the selection
 // shows only while the memo has focus.
+//
+// A memo can show annotations above its characters (the readings of 注音): a source gives them
+// for a line, the memo keeps them per line, asks again only for a line whose text has changed,
+// and draws them when shown. They change nothing in the text, its positions or its editing; the
+// lines only stand lower, each under a band. Hovering a character shows its annotated word in a
+// tooltip, shown or not, and the word at the caret is part of the memo's accessible description
+// while an assistive technology is active.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -36,6 +47,25 @@ public:
     int DocumentPosition(int wholeTextPosition) const;
     int WholeTextPosition(int documentPosition) const;
 
+    // The annotations of one line of text (positions in that line), for every line the memo
+    // shows or is asked about; none by default.
+    using AnnotationSource = std::function<Annotations(const QString &line)>;
+    void SetAnnotationSource(AnnotationSource source);
+    // Shows or hides the annotations above the lines (hidden by default).
+    void SetAnnotationsShown(bool shown);
+    bool AnnotationsShown() const { return m_annotationsShown; }
+    // The annotations of the block (line) that holds documentPosition, in that block's positions.
+    Annotations AnnotationsOfBlock(int blockNumber) const;
+    // "白术 bái zhú": the annotated word of the character at documentPosition with the
+    // annotations of its characters, or the text [from, to) with those of its characters;
+    // empty where nothing there is annotated.
+    QString WordAt(int documentPosition) const;
+    QString TextWithAnnotations(int from, int to) const;
+    // The word at the caret: of the character after it, else of the one before it.
+    QString WordAtCaret() const;
+    // The height of the band above each line while shown, 0 while hidden.
+    int AnnotationBandHeight() const;
+
 signals:
     // Sent while the pane's context menu is made: after the edit's standard entries (undo, cut,
     // copy, paste, delete, select all) and a separator, before the menu opens. A window appends
@@ -46,6 +76,20 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void UpdateBand();
+    void DescribeCaret();
+    TAnnotatedLayout *m_layout = nullptr;
+    AnnotationSource m_source;
+    bool m_annotationsShown = false;
+    AnnotationPainter m_annotationPainter;
+    // The definition's description, to which the word at the caret is added.
+    QString m_description;
+    bool m_describing = false;
 };
 
 } // namespace platform

@@ -25,6 +25,19 @@ namespace {
 // part shown, at most this many, so that a query with a hit in every line stays quick.
 constexpr int kMostMarks = 2000;
 
+// What the window says of a query that cannot be taken as pinyin, beside its count.
+QString QueryNote(morvasti::PinyinQueryKind kind, int hits)
+{
+    switch (kind) {
+    case morvasti::PinyinQueryKind::Invalid:
+        return hits == 0 ? QStringLiteral("没有可查的拼音") : QString();
+    case morvasti::PinyinQueryKind::TooLong:
+        return QStringLiteral("太长，未按拼音查找");
+    default:
+        return {};
+    }
+}
+
 QColor CurrentMarkColour()
 {
     return QColor(kFindCurrentMarkRgb);
@@ -210,7 +223,7 @@ void TFindWindow::Search()
         return;
     m_hits->Search(m_stale ? m_pane->Text() : m_hits->WholeText(), Query->text());
     m_stale = false;
-    Note->clear();
+    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
     ShowCurrent();
     UpdateMarks();
 }
@@ -256,7 +269,7 @@ void TFindWindow::Step(bool backwards)
     if (!m_pane)
         return;
     SearchIfStale();
-    Note->clear();
+    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
     const int count = m_hits->Count();
     if (count == 0) {
         ShowCurrent();
@@ -313,6 +326,23 @@ bool TFindWindow::IsVisibleInPane(int wholeTextPosition) const
 }
 
 void TFindWindow::UpdateMarks()
+{
+    // Setting the marks can lay out lines that were not laid out yet (after a change of size or
+    // of the space above the lines); a wrapped one changes the pane's scroll range, whose signal
+    // comes back here while the pane still holds the marks it is replacing: marked again after.
+    if (m_marking) {
+        m_markAgain = true;
+        return;
+    }
+    m_marking = true;
+    do {
+        m_markAgain = false;
+        SetMarks();
+    } while (m_markAgain);
+    m_marking = false;
+}
+
+void TFindWindow::SetMarks()
 {
     if (!m_pane)
         return;

@@ -70,6 +70,7 @@ private:
     void SearchIfStale();
     void ShowCurrent();
     void UpdateMarks();
+    void SetMarks();
     // The pane hides its selection while it lacks focus; while the window is open it shows it
     // in the current hit's colour.
     void ShowSelectionWithoutFocus(bool show);
@@ -89,4 +90,6 @@ private:
     bool m_placed = false;
     QPalette m_panePalette;
     bool m_paletteLent = false;
+    bool m_marking = false;
+    bool m_markAgain = false;
 };

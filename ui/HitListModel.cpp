@@ -36,7 +36,8 @@ void HitListModel::Search(const QString &wholeText, const QString &query)
     // The hits point into the text: the model's copy is taken first and never changed after.
     m_found = {};
     m_text = wholeText;
-    m_found = morvasti::FindOccurrences(platform::View(m_text), platform::View(query));
+    m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
+    m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), platform::View(query));
     endResetModel();
 }
 
@@ -44,6 +45,7 @@ void HitListModel::Clear()
 {
     beginResetModel();
     m_found = {};
+    m_kind = morvasti::PinyinQueryKind::NotPinyin;
     m_text.clear();
     endResetModel();
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Readings.h"
 #include "TextSearch.h"
 
 #include <QAbstractListModel>
@@ -26,9 +27,12 @@ public:
 
     explicit HitListModel(QObject *parent = nullptr);
 
-    // Finds every occurrence of query in wholeText (a pane's whole text); the model keeps the
-    // text, which the hits point into.
+    // Finds every occurrence of query in wholeText (a pane's whole text), as text and, where
+    // the query is pinyin, as the readings of runs of Han characters; the model keeps the text,
+    // which the hits point into.
     void Search(const QString &wholeText, const QString &query);
+    // What the last query was taken as.
+    morvasti::PinyinQueryKind QueryKind() const { return m_kind; }
     void Clear();
 
     const QString &WholeText() const { return m_text; }
@@ -54,4 +58,5 @@ public:
 private:
     QString m_text;
     morvasti::Occurrences m_found;
+    morvasti::PinyinQueryKind m_kind = morvasti::PinyinQueryKind::NotPinyin;
 };

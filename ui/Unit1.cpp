@@ -4,6 +4,7 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "PaneReadings.h"
 #include "RecitationWindow.h"
 
 #include <QMenu>
@@ -45,6 +46,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        ToggleReadings(PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2);
+    });
 
     // The verse pane's menu has the recitation entries in a group of their own, between the
     // edit's entries and the reader's, which end the menu: connected first, they come first.
@@ -60,6 +64,29 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
                 [this, pane](QMenu *menu, int) { AddReaderEntries(menu, pane); });
     connect(ListBox1, &TListBox::ContextMenuOpening, this,
             [this](QMenu *menu, int) { AddReaderEntries(menu, ListBox1); });
+
+    // The readings are made only when a pane first asks for a line's (注音 on, a tooltip, a
+    // screen reader at the caret).
+    for (TMemo *pane : {Memo1, Memo2}) {
+        pane->SetAnnotationSource(&ReadingsOfLine);
+        connect(pane, &TMemo::ContextMenuOpening, this,
+                [this, pane](QMenu *menu, int) { AddReadingsEntry(menu, pane); });
+    }
+}
+
+void TForm1::ToggleReadings(TMemo *pane)
+{
+    pane->SetAnnotationsShown(!pane->AnnotationsShown());
+}
+
+void TForm1::AddReadingsEntry(QMenu *menu, TMemo *pane)
+{
+    QAction *item = menu->addAction(QStringLiteral("注音") + QLatin1Char('\t') +
+                                    QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
+    item->setCheckable(true);
+    item->setChecked(pane->AnnotationsShown());
+    connect(item, &QAction::triggered, menu,
+            [this, pane] { Application->HandleEvent([this, pane] { ToggleReadings(pane); }); });
 }
 
 void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)

@@ -49,12 +49,16 @@ public:
     // own, and the category list's (which has none of its own). Each does what its key does and
     // shows that key. control is the pane or the list whose menu it is.
     void AddReaderEntries(QMenu *menu, QWidget *control);
+    // Ctrl+P and the panes' "注音": the readings above the text of a pane, on or off (off at
+    // the start); the key switches the pane of the page shown.
+    void ToggleReadings(platform::TMemo *pane);
 
 private:
     void OpenLinkTarget(int row);
     // The verse pane's "背诵本方…" and "背诵本类…": a run of the formula (or its category) at
     // position, where the reader asked for the menu.
     void AddRecitationEntries(QMenu *menu, int position);
+    void AddReadingsEntry(QMenu *menu, platform::TMemo *pane);
     TFindWindow *m_findWindow = nullptr;
     TRecitationWindow *m_recitationWindow = nullptr;
 };

@@ -4,6 +4,7 @@
 // as an assistive technology walks it.
 #include "WindowTestMain.h"
 
+#include "Core.h"
 #include "FindWindow.h"
 #include "RecitationWindow.h"
 #include "HitListModel.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 
 using namespace platform;
@@ -126,6 +128,8 @@ private slots:
     void tabOrderIsUnchanged();
     void findWindowIsNamed();
     void recitationWindowIsNamed();
+    void readingAtTheCaretIsDescribed_data();
+    void readingAtTheCaretIsDescribed();
 
 private:
     UrlCatcher *m_urls = nullptr;
@@ -377,6 +381,48 @@ void AccessibilityTest::recitationWindowIsNamed()
     const QStringList unnamed = Unnamed(Of(window));
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     window->close();
+}
+
+void AccessibilityTest::readingAtTheCaretIsDescribed_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("word"); // empty: the description as the definition gives it
+    const QString baizhu = QStringLiteral("更有芪防同白术　别名止汗玉屏风");
+    QTest::newRow("before 术 of 白术") << baizhu << 6 << QStringLiteral("白术 bái zhú");
+    QTest::newRow("after 白术, before a space") << baizhu << 7 << QStringLiteral("白术 bái zhú");
+    QTest::newRow("before 芪") << baizhu << 2 << QStringLiteral("芪 qí");
+    QTest::newRow("before an entry number") << QStringLiteral("1．四君子汤") << 0 << QString();
+}
+
+// While an assistive technology is active the verse pane's description says the word at the
+// caret with its reading, and a screen reader hears of each change.
+void AccessibilityTest::readingAtTheCaretIsDescribed()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, word);
+    static QList<QAccessible::Event> *events = nullptr;
+    QList<QAccessible::Event> seen;
+    events = &seen;
+    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (events && event->object() == Form1->Memo2)
+            *events << event->type();
+    });
+    QAccessible::setActive(true);
+    TMemo *pane = Form1->Memo2;
+    const QString defined = QStringLiteral("Morvasti全文；可以编辑，编辑的内容不保存");
+    const int number = int(LinesOfUtf8(morvasti::VerseText()).indexOf(line));
+    QVERIFY(number >= 0);
+    pane->SetSelStart(pane->WholeTextPosition(pane->document()->findBlockByNumber(number).position()) + column);
+    const QString description = Of(pane)->text(QAccessible::Description);
+    QAccessible::installUpdateHandler(nullptr);
+    events = nullptr;
+    QAccessible::setActive(false);
+    pane->SetSelStart(0);
+    QCOMPARE(description, word.isEmpty() ? defined : defined + QStringLiteral("；光标处：") + word);
+    if (!word.isEmpty())
+        QVERIFY(seen.contains(QAccessible::DescriptionChanged));
 }
 
 MORVASTI_WINDOW_TEST_MAIN(AccessibilityTest)

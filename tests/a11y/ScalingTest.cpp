@@ -293,6 +293,7 @@ private slots:
     void labelsShowTheirWholeText_data();
     void labelsShowTheirWholeText();
     void captionsFit();
+    void carriedLinesShowAsTheirLines_data();
     void carriedLinesShowAsTheirLines();
     void picturesComeFromTheirTwoTimesFiles();
     void findWindowScales();
@@ -419,9 +420,24 @@ void ScalingTest::labelsShowTheirWholeText()
 }
 
 // Buttons, tabs and list rows leave room for their text at the scale's own font rendering.
+void ScalingTest::carriedLinesShowAsTheirLines_data()
+{
+    QTest::addColumn<bool>("readings");
+    QTest::newRow("注音 off") << false;
+    QTest::newRow("注音 on") << true;
+}
+
+// With 注音 on or off: the readings stand above the lines and narrow to their characters, so
+// no line may wrap for them.
 void ScalingTest::carriedLinesShowAsTheirLines()
 {
+    QFETCH(bool, readings);
+    for (platform::TMemo *memo : {Form1->Memo1, Form1->Memo2})
+        memo->SetAnnotationsShown(readings);
+    QCOMPARE(Form1->Memo2->AnnotationBandHeight() > 0, readings);
     const QStringList wrapped = CarriedTextThatWraps(Form1);
+    for (platform::TMemo *memo : {Form1->Memo1, Form1->Memo2})
+        memo->SetAnnotationsShown(false);
     QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QLatin1Char('\n'))));
 }
 

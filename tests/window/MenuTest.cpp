@@ -289,16 +289,18 @@ void MenuTest::readerEntriesEndTheMenu_data()
 }
 
 // After the edit's own entries and a separator (the list has none of its own): find and the
-// three text sizes, each with its key in the key column.
+// three text sizes, and in the panes 注音, each with its key in the key column.
 void MenuTest::readerEntriesEndTheMenu()
 {
     QFETCH(Target, target);
     QFETCH(bool, afterEditEntries);
     QWidget *widget = Prepare(target);
     QVERIFY(widget);
-    const QStringList expected{
+    QStringList expected{
         QStringLiteral("查找…\tCtrl+F"), QStringLiteral("放大\tCtrl+="),
         QStringLiteral("缩小\tCtrl+-"), QStringLiteral("原始大小\tCtrl+0")};
+    if (afterEditEntries)
+        expected << QStringLiteral("注音\tCtrl+P");
     QStringList tail, before;
     bool separatorBefore = false;
     QVERIFY(WithMenuOf(widget, false, [&](QMenu *menu) {
@@ -337,6 +339,8 @@ void MenuTest::entryDoesWhatItsKeyDoes_data()
         QTest::addRow("%s: 缩小", name) << target << QStringLiteral("缩小") << int(Qt::Key_Minus) << 0;
         QTest::addRow("%s: 原始大小", name) << target << QStringLiteral("原始大小") << int(Qt::Key_0) << 2;
         QTest::addRow("%s: 查找…", name) << target << QStringLiteral("查找…") << int(Qt::Key_F) << 0;
+        if (target != Target::CategoryList)
+            QTest::addRow("%s: 注音", name) << target << QStringLiteral("注音") << int(Qt::Key_P) << 0;
     }
 }
 
@@ -356,7 +360,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     struct State
     {
         int pixels = 0, rowHeight = 0, selStart = 0, selLength = 0;
-        bool findShown = false;
+        bool findShown = false, readings = false;
         QString query;
         bool operator==(const State &) const = default;
     };
@@ -372,6 +376,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
             ChangeTextSize(control, 1);
         control->setFocus();
         if (pane) {
+            pane->SetAnnotationsShown(false);
             // A selection within one line: find takes it as its query.
             pane->SetSelStart(pane->Text().indexOf(QStringLiteral("\r\n")) + 2);
             pane->SetSelLength(2);
@@ -385,6 +390,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
         if (pane) {
             s.selStart = pane->SelStart();
             s.selLength = pane->SelLength();
+            s.readings = pane->AnnotationsShown();
         }
         if (TFindWindow *find = Form1->FindWindow()) {
             s.findShown = find->isVisible();
@@ -413,6 +419,9 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     QCOMPARE(byEntry.query, byKey.query);
     QCOMPARE(byEntry.selStart, byKey.selStart);
     QCOMPARE(byEntry.selLength, byKey.selLength);
+    QCOMPARE(byEntry.readings, byKey.readings);
+    if (pane)
+        pane->SetAnnotationsShown(false);
 }
 
 // The save dialog of the recitation window's export, as Qt draws it: its labels, buttons, their

@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+//
+// The verse pane with 注音 in the real window: one frame of the pane painted with the readings
+// against the same frame without them, and a page scrolled with the readings on, from the
+// scroll to the frame painted, the page's readings made afresh (as when it is first shown).
+#include "WindowBenchMain.h"
+#include "PaneReadings.h"
+#include "Unit1.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+TMemo *VersePane(bool readings)
+{
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    TMemo *pane = Form1->Memo2;
+    pane->SetAnnotationsShown(readings);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 3);
+    pane->viewport()->repaint();
+    return pane;
+}
+
+// The same frame again and again: the pane's viewport painted at once.
+void Frame(benchmark::State &state, bool readings)
+{
+    TMemo *pane = VersePane(readings);
+    PaintCounter counter(pane->viewport());
+    for (auto _ : state) {
+        const int before = counter.paints;
+        QElapsedTimer clock;
+        clock.start();
+        pane->viewport()->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (counter.paints == before) {
+            state.SkipWithError("the verse pane was not painted");
+            break;
+        }
+    }
+    pane->SetAnnotationsShown(false);
+}
+
+void FrameWithout(benchmark::State &state) { Frame(state, false); }
+void FrameWithReadings(benchmark::State &state) { Frame(state, true); }
+
+// A page down (from the top again at the end), painted at once, with no readings kept from
+// before: every line that comes into view has its readings made.
+void ScrollPageWithReadings(benchmark::State &state)
+{
+    TMemo *pane = VersePane(true);
+    QScrollBar *bar = pane->verticalScrollBar();
+    PaintCounter counter(pane->viewport());
+    for (auto _ : state) {
+        pane->SetAnnotationSource(&ReadingsOfLine);
+        if (bar->value() >= bar->maximum())
+            bar->setValue(0);
+        const int before = counter.paints;
+        QElapsedTimer clock;
+        clock.start();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        pane->viewport()->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (counter.paints == before) {
+            state.SkipWithError("the verse pane was not painted");
+            break;
+        }
+    }
+    pane->SetAnnotationsShown(false);
+}
+
+} // namespace
+
+BENCHMARK(FrameWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FrameWithReadings)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ScrollPageWithReadings)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char *argv[])
+{
+    return RunBenchmarksOnTheWindow(argc, argv);
+}

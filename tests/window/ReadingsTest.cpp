@@ -1,0 +1,580 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+//
+// 注音 in both panes, the tooltip of a character's reading and find by pinyin, driven through
+// the real window on Qt's offscreen platform.
+#include "WindowTestMain.h"
+
+#include "FindWindow.h"
+#include "HitListModel.h"
+#include "PaneReadings.h"
+
+#include "Core.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
+
+using namespace platform;
+
+namespace {
+
+int TopVisibleLine(const TMemo *memo)
+{
+    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+bool TopLineShowsFromItsStart(const TMemo *memo)
+{
+    const QTextCursor top = memo->cursorForPosition(QPoint(0, 0));
+    return top.positionInBlock() == 0 && memo->cursorRect(QTextCursor(top.block())).top() >= 0;
+}
+
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QTextCursor At(const TMemo *pane, int line, int column)
+{
+    QTextCursor cursor(pane->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    return cursor;
+}
+
+// The pane scrolled so that line is its first visible line, as a jump puts it.
+void PutOnTop(TMemo *pane, int line)
+{
+    SendMessageW(pane, WM_VSCROLL, SB_BOTTOM, 0);
+    pane->setTextCursor(At(pane, line, 0));
+    pane->ensureCursorVisible();
+}
+
+// The character cell of line's column as the pane shows it: from its left edge to the next
+// character's, the line's height, and the band above it.
+QRect CellOf(const TMemo *pane, int line, int column)
+{
+    const QRect left = pane->cursorRect(At(pane, line, column));
+    const QRect right = pane->cursorRect(At(pane, line, column + 1));
+    return QRect(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom()));
+}
+
+// Pixels of rect that are darker than the paper: ink.
+int InkIn(const QImage &image, const QRect &rect)
+{
+    int ink = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                ++ink;
+    return ink;
+}
+
+// The pane's menu opened from the keyboard, its entry "注音" (with its state before) triggered.
+bool TriggerReadingsEntry(TMemo *pane, bool *checkedBefore)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(pane, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QAction *entry = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("注音\tCtrl+P"))
+            entry = action;
+    if (!entry || !entry->isCheckable()) {
+        menu->close();
+        return false;
+    }
+    *checkedBefore = entry->isChecked();
+    entry->trigger();
+    menu->close();
+    return true;
+}
+
+// The line spacing of two lines that do not wrap, in the pane as it is.
+int Pitch(const TMemo *pane, int line)
+{
+    return pane->cursorRect(At(pane, line + 1, 0)).top() - pane->cursorRect(At(pane, line, 0)).top();
+}
+
+void SetPixels(TMemo *pane, int pixels)
+{
+    ChangeTextSize(pane, 0);
+    for (int i = 0; i < 20 && pane->font().pixelSize() < pixels; ++i)
+        ChangeTextSize(pane, 1);
+    for (int i = 0; i < 20 && pane->font().pixelSize() > pixels; ++i)
+        ChangeTextSize(pane, -1);
+}
+
+// The tooltip that hovering line's column gives (empty for none).
+QString TipAt(TMemo *pane, int line, int column)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return QStringLiteral("(an older tooltip stays)");
+    const QPoint at = CellOf(pane, line, column).center();
+    QHelpEvent event(QEvent::ToolTip, at, pane->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(pane->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+class ReadingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void offByDefault();
+    void switchingChangesNothingInTheText_data();
+    void switchingChangesNothingInTheText();
+    void readingsStandAboveTheirCharacters();
+    void wideReadingsKeepToTheirCell_data();
+    void wideReadingsKeepToTheirCell();
+    void jumpsPutTheirLineOnTop_data();
+    void jumpsPutTheirLineOnTop();
+    void textSizeScalesTheReadings_data();
+    void textSizeScalesTheReadings();
+    void readingsFollowEdits();
+    void tooltipGivesWordAndReading_data();
+    void tooltipGivesWordAndReading();
+    void pinyinFindsTheNames_data();
+    void pinyinFindsTheNames();
+    void badPinyinIsAnsweredInline_data();
+    void badPinyinIsAnsweredInline();
+    void cleanup();
+
+private:
+    TFindWindow *OpenWith(const QString &query);
+    QStringList m_verse;
+    QString m_verseWhole;
+};
+
+void ReadingsTest::initTestCase()
+{
+    m_verse = LinesOfUtf8(morvasti::VerseText());
+    m_verseWhole = ToQString(morvasti::WholeTextFromLines(morvasti::VerseText()));
+    QVERIFY(Form1);
+    QVERIFY(ShowActiveForm1());
+}
+
+void ReadingsTest::cleanup()
+{
+    for (TMemo *memo : {Form1->Memo1, Form1->Memo2}) {
+        memo->SetAnnotationsShown(false);
+        memo->SetAnnotationSource(&ReadingsOfLine);
+    }
+    QVERIFY(RestoreForm1());
+    QCOMPARE(Form1->Memo2->Text(), m_verseWhole);
+}
+
+TFindWindow *ReadingsTest::OpenWith(const QString &query)
+{
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
+    TFindWindow *find = Form1->FindWindow();
+    if (!find || !WaitActive(find))
+        return nullptr;
+    find->Query->clear();
+    Type(find->Query, query);
+    return find;
+}
+
+void ReadingsTest::offByDefault()
+{
+    for (TMemo *memo : {Form1->Memo1, Form1->Memo2}) {
+        QVERIFY(!memo->AnnotationsShown());
+        QCOMPARE(memo->AnnotationBandHeight(), 0);
+    }
+}
+
+void ReadingsTest::switchingChangesNothingInTheText_data()
+{
+    QTest::addColumn<bool>("verse");
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("verse pane, Ctrl+P") << true << false;
+    QTest::newRow("verse pane, menu") << true << true;
+    QTest::newRow("introduction pane, Ctrl+P") << false << false;
+    QTest::newRow("introduction pane, menu") << false << true;
+}
+
+// On and off again: the same whole text, selection and first line; the lines stand one band
+// lower each; a click finds the characters where they are drawn; typing and undo work as before.
+void ReadingsTest::switchingChangesNothingInTheText()
+{
+    QFETCH(bool, verse);
+    QFETCH(bool, byMenu);
+    Form1->PageControl1->SetActivePage(verse ? Form1->TabSheet2 : Form1->TabSheet1);
+    TMemo *pane = verse ? Form1->Memo2 : Form1->Memo1;
+    pane->setFocus();
+    const int topLine = verse ? 40 : 2;
+    PutOnTop(pane, topLine);
+    const int selectionStart = pane->WholeTextPosition(At(pane, topLine + 1, 2).position());
+    pane->SetSelStart(selectionStart);
+    pane->SetSelLength(5);
+    const QString text = pane->Text();
+    const int pitch = Pitch(pane, topLine + 1);
+    const auto toggle = [&] {
+        if (byMenu) {
+            bool before = true;
+            QVERIFY(TriggerReadingsEntry(pane, &before));
+            QCOMPARE(before, !pane->AnnotationsShown());
+        } else {
+            QTest::keyClick(pane, Qt::Key_P, Qt::ControlModifier);
+        }
+    };
+    const auto same = [&] {
+        QCOMPARE(pane->Text(), text);
+        QCOMPARE(pane->SelStart(), selectionStart);
+        QCOMPARE(pane->SelLength(), 5);
+        QCOMPARE(TopVisibleLine(pane), topLine);
+        QVERIFY(TopLineShowsFromItsStart(pane));
+    };
+
+    toggle();
+    QVERIFY(pane->AnnotationsShown());
+    const int band = pane->AnnotationBandHeight();
+    QVERIFY(band > 0);
+    same();
+    QCOMPARE(Pitch(pane, topLine + 1), pitch + band);
+    // The readings of the top line are in view, above it.
+    QVERIFY(pane->cursorRect(At(pane, topLine, 0)).top() >= band);
+    for (const int column : {0, 3, 8}) {
+        const QTextCursor at = At(pane, topLine + 2, column);
+        const QRect cell = CellOf(pane, topLine + 2, column);
+        QCOMPARE(pane->cursorForPosition(QPoint(cell.left() + 1, cell.center().y())).position(), at.position());
+    }
+    // Typing replaces the selection; undo gives it back.
+    Type(pane, QStringLiteral("甲"));
+    QCOMPARE(pane->Text(), text.left(selectionStart) + QStringLiteral("甲") + text.mid(selectionStart + 5));
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pane->Text(), text);
+    pane->SetSelStart(selectionStart);
+    pane->SetSelLength(5);
+
+    toggle();
+    QVERIFY(!pane->AnnotationsShown());
+    QCOMPARE(pane->AnnotationBandHeight(), 0);
+    same();
+    QCOMPARE(Pitch(pane, topLine + 1), pitch);
+}
+
+// Ink in the band above every Han character of a verse line, none above the ideographic space
+// between its halves, and none there with 注音 off.
+void ReadingsTest::readingsStandAboveTheirCharacters()
+{
+    TMemo *pane = Form1->Memo2;
+    const int line = 2; // 四君子汤中和义　参术茯苓甘草比
+    QCOMPARE(m_verse[line].at(7), QChar(0x3000));
+    pane->SetAnnotationsShown(true);
+    PutOnTop(pane, line);
+    const int band = pane->AnnotationBandHeight();
+    const QImage on = pane->viewport()->grab().toImage();
+    const qreal ratio = on.devicePixelRatio();
+    const auto bandAbove = [&](int column) {
+        const QRect cell = CellOf(pane, line, column);
+        const QRect logical(cell.left() + 1, cell.top() - band, cell.width() - 2, band);
+        return QRect(qRound(logical.left() * ratio), qRound(logical.top() * ratio),
+                     qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    };
+    QStringList bare;
+    for (int column = 0; column < m_verse[line].size(); ++column)
+        if (column != 7 && InkIn(on, bandAbove(column)) == 0)
+            bare << m_verse[line].mid(column, 1);
+    QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("no reading above ") + bare.join(QString())));
+    QCOMPARE(InkIn(on, bandAbove(7)), 0);
+
+    pane->SetAnnotationsShown(false);
+    PutOnTop(pane, line);
+    const QImage off = pane->viewport()->grab().toImage();
+    QCOMPARE(InkIn(off, QRect(0, 0, off.width(), qRound(pane->cursorRect(At(pane, line, 0)).top() * ratio))), 0);
+}
+
+void ReadingsTest::wideReadingsKeepToTheirCell_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("10 px, zhuàng") << 10 << QStringLiteral("zhuàng");
+    QTest::newRow("16 px, chuǎng") << 16 << QStringLiteral("chuǎng");
+    QTest::newRow("48 px, shuāng") << 48 << QStringLiteral("shuāng");
+    QTest::newRow("16 px, a narrow one") << 16 << QStringLiteral("ē");
+}
+
+// The middle one of three readings drawn alone leaves ink only above its own character, and
+// some there.
+void ReadingsTest::wideReadingsKeepToTheirCell()
+{
+    QFETCH(int, pixels);
+    QFETCH(QString, reading);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(pixels);
+    QTextLayout layout(QStringLiteral("壮壮壮"), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    AnnotationPainter readings;
+    readings.SetFont(font);
+    line.setPosition(QPointF(0, readings.Band()));
+    layout.endLayout();
+    QImage image(qCeil(line.naturalTextWidth()) + 20, readings.Band() + qCeil(line.height()),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        readings.Draw(painter, layout, QPointF(10, 0), {Annotation{1, 1, 1, 1, reading}}, Qt::black,
+                      QRectF(image.rect()));
+    }
+    const int left = 10 + qFloor(line.cursorToX(1));
+    const int right = 10 + qCeil(line.cursorToX(2));
+    QVERIFY(InkIn(image, QRect(left, 0, right - left, readings.Band())) > 0);
+    QCOMPARE(InkIn(image, QRect(0, 0, left, image.height())), 0);
+    QCOMPARE(InkIn(image, QRect(right, 0, image.width() - right, image.height())), 0);
+    QCOMPARE(InkIn(image, QRect(0, readings.Band(), image.width(), image.height())), 0);
+}
+
+void ReadingsTest::jumpsPutTheirLineOnTop_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("16 px") << 16;
+    QTest::newRow("48 px") << 48;
+}
+
+// With 注音 on, a category jump and a find jump still put their line on top, its readings in view.
+void ReadingsTest::jumpsPutTheirLineOnTop()
+{
+    QFETCH(int, pixels);
+    TMemo *pane = Form1->Memo2;
+    TListBox *list = Form1->ListBox1;
+    SetPixels(pane, pixels);
+    QCOMPARE(pane->font().pixelSize(), pixels);
+    pane->SetAnnotationsShown(true);
+    const int band = pane->AnnotationBandHeight();
+    QList<int> headings;
+    for (int i = 0; i < m_verse.size(); ++i)
+        if (m_verse[i].startsWith(QLatin1String(">>>>>>")))
+            headings << i;
+    for (const int row : {0, 10, 19}) {
+        list->scrollToItem(list->item(row));
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(TopVisibleLine(pane), headings[row]);
+        QVERIFY(TopLineShowsFromItsStart(pane));
+        QVERIFY(pane->cursorRect(At(pane, headings[row], 0)).top() >= band);
+        QCOMPARE(pane->textCursor().selectedText(), list->item(row)->text());
+    }
+    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    QVERIFY(find->Hits()->Count() > 3);
+    // The formula's entry line on top where the hit shows below it, else the hit's own line.
+    for (const int k : {0, 3}) {
+        pane->verticalScrollBar()->setValue(0);
+        find->GoTo(k);
+        const morvasti::Occurrence &hit = find->Hits()->Hit(k);
+        const int entryLine = find->Hits()->Occurrences().EntryOf(hit)->line;
+        const int top = TopVisibleLine(pane);
+        QVERIFY2(top == entryLine || (top == hit.line && pixels > 16), qPrintable(QString::number(top)));
+        QVERIFY(TopLineShowsFromItsStart(pane));
+        QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("黄芪"));
+    }
+}
+
+void ReadingsTest::textSizeScalesTheReadings_data()
+{
+    QTest::addColumn<int>("pixels");
+    for (const int pixels : {10, 16, 24, 48})
+        QTest::addRow("%d px", pixels) << pixels;
+}
+
+// The band above each line grows with the text: from half a character to one and a half (the
+// smallest readings keep a legible size).
+void ReadingsTest::textSizeScalesTheReadings()
+{
+    QFETCH(int, pixels);
+    TMemo *pane = Form1->Memo2;
+    pane->setFocus();
+    pane->SetAnnotationsShown(true);
+    SetPixels(pane, pixels);
+    // 1．四君子汤: a line that does not wrap at any size.
+    PutOnTop(pane, 1);
+    const int on = Pitch(pane, 1);
+    const int band = pane->AnnotationBandHeight();
+    QTest::keyClick(pane, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!pane->AnnotationsShown());
+    const int off = Pitch(pane, 1);
+    QCOMPARE(on - off, band);
+    QVERIFY2(band >= pixels / 2 && band <= pixels * 3 / 2, qPrintable(QString::number(band)));
+}
+
+// Readings are asked for the lines shown, once; an edit asks again for its line only; the
+// readings are those of the edited line.
+void ReadingsTest::readingsFollowEdits()
+{
+    TMemo *pane = Form1->Memo2;
+    QStringList asked;
+    pane->SetAnnotationSource([&asked](const QString &line) {
+        asked << line;
+        return ReadingsOfLine(line);
+    });
+    pane->SetAnnotationsShown(true);
+    PutOnTop(pane, 2);
+    pane->viewport()->repaint();
+    const qsizetype shown = asked.size();
+    QVERIFY(shown > 10);
+    QVERIFY(asked.contains(m_verse[2]));
+    pane->viewport()->repaint();
+    QCOMPARE(asked.size(), shown);
+
+    pane->setFocus();
+    pane->setTextCursor(At(pane, 3, 0));
+    Type(pane, QStringLiteral("人参"));
+    pane->viewport()->repaint();
+    QCOMPARE(asked.size(), shown + 1);
+    QCOMPARE(asked.last(), QStringLiteral("人参") + m_verse[3]);
+    const Annotations edited = pane->AnnotationsOfBlock(3);
+    QCOMPARE(edited.size(), ReadingsOfLine(asked.last()).size());
+    QCOMPARE(edited.at(1).text, QStringLiteral("shēn"));
+    QCOMPARE(edited.at(1).wordPosition, 0);
+    QCOMPARE(edited.at(1).wordLength, 2);
+
+    // Undo gives the line and its readings back, and no other line is asked for again.
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pane->document()->findBlockByNumber(3).text(), m_verse[3]);
+    pane->viewport()->repaint();
+    QCOMPARE(asked.size(), shown + 2);
+    QCOMPARE(asked.last(), m_verse[3]);
+    // A new line made by Enter is asked for as the two lines it makes.
+    pane->setTextCursor(At(pane, 4, 7));
+    QTest::keyClick(pane, Qt::Key_Return);
+    pane->viewport()->repaint();
+    QVERIFY(asked.contains(m_verse[4].left(7)));
+    QVERIFY(asked.contains(m_verse[4].mid(7)));
+    QCOMPARE(pane->AnnotationsOfBlock(5).size(), ReadingsOfLine(m_verse[4].mid(7)).size());
+}
+
+void ReadingsTest::tooltipGivesWordAndReading_data()
+{
+    QTest::addColumn<bool>("readingsShown");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("selected"); // characters selected from the column, 0 for none
+    QTest::addColumn<QString>("tip");
+    const QString baizhu = QStringLiteral("更有芪防同白术　别名止汗玉屏风");
+    for (const bool shown : {false, true}) {
+        const char *state = shown ? "注音 on" : "注音 off";
+        QTest::addRow("%s: 术 of 白术", state) << shown << baizhu << 6 << 0 << QStringLiteral("白术 bái zhú");
+        QTest::addRow("%s: 白 of 白术", state) << shown << baizhu << 5 << 0 << QStringLiteral("白术 bái zhú");
+        QTest::addRow("%s: 芪 alone", state) << shown << baizhu << 2 << 0 << QStringLiteral("芪 qí");
+        QTest::addRow("%s: the space between the halves", state) << shown << baizhu << 7 << 0 << QString();
+        QTest::addRow("%s: a selection", state) << shown << QStringLiteral("1．四君子汤") << 2 << 4
+                                                << QStringLiteral("四君子汤 sì jūn zǐ tāng");
+        QTest::addRow("%s: the entry number", state) << shown << QStringLiteral("1．四君子汤") << 0 << 0 << QString();
+    }
+}
+
+void ReadingsTest::tooltipGivesWordAndReading()
+{
+    QFETCH(bool, readingsShown);
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(int, selected);
+    QFETCH(QString, tip);
+    TMemo *pane = Form1->Memo2;
+    const int number = int(m_verse.indexOf(line));
+    QVERIFY(number >= 0);
+    pane->SetAnnotationsShown(readingsShown);
+    PutOnTop(pane, number);
+    if (selected > 0) {
+        QTextCursor selection = At(pane, number, column);
+        selection.setPosition(selection.position() + selected, QTextCursor::KeepAnchor);
+        pane->setTextCursor(selection);
+    }
+    QCOMPARE(TipAt(pane, number, column + selected / 2), tip);
+}
+
+void ReadingsTest::pinyinFindsTheNames_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("name");
+    for (const char *query : {"huangqi", "huang qi", "huáng qí", "huang2qi2", "HuangQi"})
+        QTest::newRow(query) << QString::fromUtf8(query) << QStringLiteral("黄芪");
+    QTest::newRow("sjz") << QStringLiteral("sjz") << QStringLiteral("四君子");
+    QTest::newRow("bai zhu") << QStringLiteral("bai zhu") << QStringLiteral("白术");
+}
+
+// A pinyin query finds the name in every place it stands: counted, listed with the name marked
+// in its row, and marked in the pane.
+void ReadingsTest::pinyinFindsTheNames()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, name);
+    TFindWindow *find = OpenWith(query);
+    QVERIFY(find);
+    const HitListModel *hits = find->Hits();
+    QSet<int> found;
+    for (int row = 0; row < hits->Count(); ++row)
+        if (m_verseWhole.mid(hits->Hit(row).start, hits->Hit(row).length) == name)
+            found << hits->Hit(row).start;
+    QSet<int> expected;
+    for (qsizetype at = m_verseWhole.indexOf(name); at >= 0; at = m_verseWhole.indexOf(name, at + 1))
+        expected << int(at);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(found, expected);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(hits->Count()));
+    QVERIFY(find->Note->text().isEmpty());
+
+    int row = 0;
+    while (m_verseWhole.mid(hits->Hit(row).start, hits->Hit(row).length) != name)
+        ++row;
+    const HitListModel::Row shown = hits->RowAt(row);
+    QCOMPARE(shown.text.mid(shown.markStart, shown.markLength), name);
+    find->GoTo(row);
+    QCOMPARE(Form1->Memo2->textCursor().selectedText(), name);
+    QCOMPARE(find->Counter->text(), QStringLiteral("第 %1 处，共 %2 处").arg(row + 1).arg(hits->Count()));
+    QVERIFY(!Form1->Memo2->extraSelections().isEmpty());
+}
+
+void ReadingsTest::badPinyinIsAnsweredInline_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("apostrophes") << QStringLiteral("''") << QStringLiteral("找不到") << QStringLiteral("没有可查的拼音");
+    QTest::newRow("tone digits") << QStringLiteral("3 4") << QStringLiteral("找不到") << QStringLiteral("没有可查的拼音");
+    QTest::newRow("10,000 letters") << QStringLiteral("huangqi").repeated(1429).left(10000) << QStringLiteral("找不到")
+                                    << QStringLiteral("太长，未按拼音查找");
+    // Digits that are in the text are found as text, with nothing to say.
+    QTest::newRow("an entry number") << QStringLiteral("12") << QString() << QString();
+}
+
+void ReadingsTest::badPinyinIsAnsweredInline()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, counter);
+    QFETCH(QString, note);
+    TFindWindow *find = OpenWith(QStringLiteral("x"));
+    QVERIFY(find);
+    find->Query->setText(query);
+    QCOMPARE(find->Note->text(), note);
+    if (counter.isEmpty()) {
+        QVERIFY(find->Hits()->Count() > 0);
+    } else {
+        QCOMPARE(find->Counter->text(), counter);
+        QCOMPARE(find->Hits()->Count(), 0);
+        QVERIFY(Form1->Memo2->extraSelections().isEmpty());
+    }
+    // The window stays as it was.
+    QVERIFY(find->isVisible());
+}
+
+MORVASTI_WINDOW_TEST_MAIN(ReadingsTest)
+
+#include "ReadingsTest.moc"
