@@ -4,7 +4,6 @@
 
 #include "TextSize.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -35,6 +34,10 @@ public:
 // A tooltip or description of a long selection says this many characters at most.
 constexpr int kMostDescribed = 40;
 
+// The word at the caret is described in lines up to this long: a longer one (a large paste)
+// would be read again at every key typed in it.
+constexpr int kLongestDescribedLine = 4096;
+
 QString Joined(const QString &text, const QStringList &readings)
 {
     return readings.isEmpty() ? QString() : text + QLatin1Char(' ') + readings.join(QLatin1Char(' '));
@@ -60,10 +63,7 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
                p.color(QPalette::Inactive, QPalette::Text));
     setPalette(p);
     InstallTextSize(this);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (m_describing || QAccessible::isActive())
-            DescribeCaret();
-    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DescribeCaret(); });
 }
 
 void TMemo::SetAnnotationSource(AnnotationSource source)
@@ -168,11 +168,14 @@ QString TMemo::WordAtCaret() const
 
 void TMemo::DescribeCaret()
 {
+    if (!m_source)
+        return;
     if (!m_describing) {
         m_describing = true;
         m_description = accessibleDescription();
     }
-    const QString word = m_source ? WordAtCaret() : QString();
+    const QString word =
+        textCursor().block().length() <= kLongestDescribedLine ? WordAtCaret() : QString();
     setAccessibleDescription(word.isEmpty() ? m_description
                                             : m_description + QStringLiteral("；光标处：") + word);
 }

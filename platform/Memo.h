@@ -22,8 +22,8 @@ namespace platform {
 // for a line, the memo keeps them per line, asks again only for a line whose text has changed,
 // and draws them when shown. They change nothing in the text, its positions or its editing; the
 // lines only stand lower, each under a band. Hovering a character shows its annotated word in a
-// tooltip, shown or not, and the word at the caret is part of the memo's accessible description
-// while an assistive technology is active.
+// tooltip, shown or not, and the word at the caret ends the memo's accessible description, for a
+// screen reader.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT

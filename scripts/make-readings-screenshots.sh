@@ -47,10 +47,19 @@ start() { # scale
     QT_SCALE_FACTOR=$1 "$build/ui/Morvasti" &
     app=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    focused "$window"
     # The first frame painted and the window still.
     cp /dev/null "$work/before.png"
     settled
+}
+focused() { # waits until the window has the keyboard focus
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        xdotool windowactivate "$1" 2>/dev/null || true
+        sleep 0.1
+    done
+    echo "window $1 does not get the focus" >&2
+    return 1
 }
 stop() { kill "$app"; wait "$app" 2>/dev/null || true; app=""; }
 crop() { # out x y w h
@@ -61,7 +70,7 @@ crop() { # out x y w h
 for scale in 1 2; do
     start "$scale"
     screen before
-    xdotool key --window "$window" ctrl+p
+    xdotool key ctrl+p
     settled
     # shellcheck disable=SC2046
     set -- $(geometry "$window")
@@ -71,15 +80,16 @@ for scale in 1 2; do
 done
 
 start 1
-xdotool key --window "$window" ctrl+p
+xdotool key ctrl+p
 screen before
-xdotool key --window "$window" ctrl+f
+xdotool key ctrl+f
 find=$(timeout 30 xdotool search --sync --onlyvisible --name '^查找$' | head -n 1)
+focused "$find"
 settled
 for query in sjz huangqi; do
-    xdotool key --window "$find" ctrl+a BackSpace
+    xdotool key ctrl+a BackSpace
     screen before
-    xdotool type --window "$find" "$query"
+    xdotool type --delay 60 "$query"
     settled
     # shellcheck disable=SC2046
     set -- $(geometry "$window") $(geometry "$find")

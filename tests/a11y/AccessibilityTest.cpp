@@ -395,8 +395,8 @@ void AccessibilityTest::readingAtTheCaretIsDescribed_data()
     QTest::newRow("before an entry number") << QStringLiteral("1．四君子汤") << 0 << QString();
 }
 
-// While an assistive technology is active the verse pane's description says the word at the
-// caret with its reading, and a screen reader hears of each change.
+// The verse pane's description ends with the word at the caret and its reading, and a screen
+// reader hears of each change.
 void AccessibilityTest::readingAtTheCaretIsDescribed()
 {
     QFETCH(QString, line);
@@ -409,7 +409,6 @@ void AccessibilityTest::readingAtTheCaretIsDescribed()
         if (events && event->object() == Form1->Memo2)
             *events << event->type();
     });
-    QAccessible::setActive(true);
     TMemo *pane = Form1->Memo2;
     const QString defined = QStringLiteral("Morvasti全文；可以编辑，编辑的内容不保存");
     const int number = int(LinesOfUtf8(morvasti::VerseText()).indexOf(line));
@@ -418,7 +417,6 @@ void AccessibilityTest::readingAtTheCaretIsDescribed()
     const QString description = Of(pane)->text(QAccessible::Description);
     QAccessible::installUpdateHandler(nullptr);
     events = nullptr;
-    QAccessible::setActive(false);
     pane->SetSelStart(0);
     QCOMPARE(description, word.isEmpty() ? defined : defined + QStringLiteral("；光标处：") + word);
     if (!word.isEmpty())
