@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Morvasti developers
 // SPDX-License-Identifier: MIT
 //
-// CompareRecitation on a typed verse with mistakes in it (a character wrong every 11, one left
+// A check of 默写 as the window makes it, through the recitation session (and so
+// CompareRecitation), on a typed verse with mistakes in it (a character wrong every 11, one left
 // out every 17, one too many every 23, and the punctuation a reader types), against a baseline
 // in the same run: the plain position-by-position comparison of the same two texts, which
 // leaves out the same characters and counts the places that hold the same one. Three sizes:
@@ -10,6 +11,8 @@
 // no goal, 2,000 typed code units against every verse line of the work taken as one verse,
 // where the alignment splits the verse instead of keeping a matrix.
 #include "TextFixtures.h"
+
+#include "RecitationSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +45,23 @@ std::size_t CountedLength(const std::u16string &text)
     for (char16_t c : text)
         n += morvasti::IsIgnoredInRecitation(c) ? 0 : 1;
     return n;
+}
+
+// Where the longest verse's entry stands in the text.
+std::int32_t LongestEntryAt()
+{
+    static const std::int32_t at = [] {
+        const auto read = morvasti::ReadVerseEntries(Text());
+        std::int32_t where = 0;
+        std::size_t longest = 0;
+        for (const auto &entry : read.entries)
+            if (const std::size_t n = CountedLength(VerseOf(entry)); n > longest) {
+                longest = n;
+                where = entry.lineStart;
+            }
+        return where;
+    }();
+    return at;
 }
 
 const std::u16string &LongestVerse()
@@ -132,6 +152,33 @@ void Compare(benchmark::State &state, const std::u16string &verse, const std::u1
     Label(state, verse, typed);
 }
 
+// The session's check of 默写 of the longest verse: a run started on it, the answer typed and
+// checked, each time on a fresh copy of the run with nothing checked yet.
+void Check(benchmark::State &state, const std::u16string &typed)
+{
+    morvasti::RecitationSession started;
+    started.SetText(Text());
+    started.SetCaret(LongestEntryAt());
+    started.SetWay(morvasti::RecitationWay::Write);
+    if (started.Start(1) != morvasti::StartOutcome::Started)
+        state.SkipWithError("no run of the longest verse");
+    {
+        morvasti::RecitationSession once = started;
+        once.Type(typed);
+        if (once.Check() != morvasti::CheckOutcome::Checked || once.Result().verseChars !=
+                                                                    static_cast<std::int32_t>(CountedLength(LongestVerse())))
+            state.SkipWithError("the recitation was not checked against the longest verse");
+    }
+    for (auto _ : state) {
+        morvasti::RecitationSession session = started;
+        session.Type(typed);
+        auto outcome = session.Check();
+        benchmark::DoNotOptimize(outcome);
+        benchmark::DoNotOptimize(session.Result().marks.data());
+    }
+    Label(state, LongestVerse(), typed);
+}
+
 void Positions(benchmark::State &state, const std::u16string &verse, const std::u16string &typed)
 {
     for (auto _ : state) {
@@ -153,9 +200,9 @@ const std::u16string &TypedAtBound()
     return typed;
 }
 
-void CompareLongest(benchmark::State &state) { Compare(state, LongestVerse(), TypedLongest()); }
+void CompareLongest(benchmark::State &state) { Check(state, TypedLongest()); }
 void PositionsLongest(benchmark::State &state) { Positions(state, LongestVerse(), TypedLongest()); }
-void CompareAtBound(benchmark::State &state) { Compare(state, LongestVerse(), TypedAtBound()); }
+void CompareAtBound(benchmark::State &state) { Check(state, TypedAtBound()); }
 void PositionsAtBound(benchmark::State &state) { Positions(state, LongestVerse(), TypedAtBound()); }
 void CompareWholeWork(benchmark::State &state) { Compare(state, WholeWorkAsOneVerse(), TypedAtBound()); }
 void PositionsWholeWork(benchmark::State &state) { Positions(state, WholeWorkAsOneVerse(), TypedAtBound()); }

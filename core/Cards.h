@@ -2,8 +2,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Entries as flashcards in the plain text form that flashcard programs import: UTF-8, one card
-// a line, the two fields separated by a tab.
+// Entries as flashcards in the plain text form that flashcard programs import: UTF-8, header
+// lines first, then one card a record of five tab-separated fields.
+//
+//   #separator:tab
+//   #html:true
+//   #deck column:3
+//   #tags column:4
+//   #guid column:5
+//   front	back	deck	tags	id
+//
+// The front is the category, the section where it is not the main part, and the name
+// ("补益之剂·增辑：独参汤"); the back the verse lines, halves joined by U+3000, lines by "<br>".
+// Both are HTML: '&', '<' and '>' are escaped. The deck is "Morvasti::" and the category; the
+// tags are the category and the section (a space inside one becomes '_'). The id is made from
+// category, section and name only, so a corrected export imported again updates its notes.
+// A field that holds '"', a tab or a line end (or that begins with '#') is quoted, a '"'
+// inside it doubled. No note type is named: its default name depends on the importer's
+// language.
 
 #include "VerseEntries.h"
 
@@ -13,9 +29,21 @@
 
 namespace morvasti {
 
-// One card an entry, in the order given: the front is the category's name and the formula's
-// name ("补益之剂：四君子汤"), the back the verse lines (halves joined by U+3000) joined by
-// "<br>". A tab or a line end inside a field becomes a space. Each card ends with LF.
+inline constexpr int kCardsFields = 5;
+inline constexpr int kCardsDeckColumn = 3; // 1-based, as the headers count
+inline constexpr int kCardsTagsColumn = 4;
+inline constexpr int kCardsGuidColumn = 5;
+
+// What names the entry's section on its card: "" for the main part, "增辑", or the appendix's
+// title with its "附：" as "附" ("附(一)便用杂方").
+std::u16string CardSection(const VerseEntry &entry);
+
+// The id of an entry's card: "morvasti-" and 16 hex digits of a hash of category, section and
+// name. The same on every machine and in every run.
+std::string CardId(const VerseEntries &entries, const VerseEntry &entry);
+
+// The header lines and one card an entry, in the order given (an index out of range gives
+// none). Every line ends with LF.
 std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope);
 
 } // namespace morvasti

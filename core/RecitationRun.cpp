@@ -9,7 +9,7 @@ namespace morvasti {
 
 namespace {
 
-constexpr char16_t kHiddenCell = u'□';
+constexpr std::u16string_view kHiddenName = u"□…";
 // An item answered wrong comes back after this many others.
 constexpr std::size_t kComesBackAfter = 3;
 
@@ -158,11 +158,8 @@ std::vector<std::u16string> VerseWithNameHidden(const VerseEntry &entry)
             for (std::size_t at = text.find(part); at != std::u16string::npos;
                  at = text.find(part, at + length)) {
                 found = true;
-                // A pair of surrogates is one character, one cell.
-                std::u16string cells;
-                for (std::size_t i = 0; i < length; ++i)
-                    if (!IsHighSurrogate(part[i]))
-                        cells += kHiddenCell;
+                // One mark whatever the name's length, so that the cells give nothing away.
+                const std::u16string cells(kHiddenName);
                 text.replace(at, length, cells);
                 at += cells.size() - length;
             }

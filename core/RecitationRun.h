@@ -73,8 +73,8 @@ std::vector<std::int32_t> NameChoices(const VerseEntries &entries, std::int32_t 
                                       std::uint32_t seed);
 
 // The entry's verse lines (halves joined by U+3000) with the formula's name hidden wherever it
-// stands, each of its characters as "□": the whole name, or else its longest beginning of at
-// least two characters that the verse holds.
+// stands as the one mark "□…", whatever its length: the whole name, or else its longest
+// beginning of at least two characters that the verse holds.
 std::vector<std::u16string> VerseWithNameHidden(const VerseEntry &entry);
 
 // The queue of a run. Every item is asked until it is once answered right; an item answered

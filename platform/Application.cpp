@@ -168,6 +168,42 @@ void ShowMessage(const QString &text)
     box.exec();
 }
 
+namespace {
+
+// Our own words over Qt's catalogue where its word is not the one a reader expects. Installed
+// after Qt's, so it is asked first; what it does not hold falls through to Qt's.
+class OwnWords : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        struct Word
+        {
+            const char *context;
+            const char *source;
+            const char *word;
+        };
+        // A file's size is its 大小; 体积 is the room a body takes.
+        static const Word words[] = {
+            {"QFileSystemModel", "Size", "大小"},
+            {"QFileDialog", "Size", "大小"},
+        };
+        for (const Word &w : words)
+            if (qstrcmp(context, w.context) == 0 && qstrcmp(sourceText, w.source) == 0)
+                return QString::fromUtf8(w.word);
+        return QString();
+    }
+};
+
+} // namespace
+
 void InstallChineseTranslation()
 {
     // Compiled in without compression, so the translator reads the catalogue where it lies in
@@ -177,6 +213,7 @@ void InstallChineseTranslation()
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+    QCoreApplication::installTranslator(new OwnWords(QCoreApplication::instance()));
 }
 
 void SubstituteMissingFonts()

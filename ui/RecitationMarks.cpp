@@ -46,6 +46,11 @@ QColor RecitationErrorColour()
     return QColor(kRecitationErrorRgb);
 }
 
+QColor RecitationMissingGround()
+{
+    return QColor(0xf6, 0xdc, 0xd8);
+}
+
 QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,
                         const QList<bool> &lineEnds)
 {
@@ -76,7 +81,9 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
             ++consumed;
             break;
         case morvasti::MarkKind::Missing:
-            html += Coloured(kCell, error);
+            // The character left out, drawn where it belongs, on a ground that says "missing".
+            html += QStringLiteral("<span style=\"background-color:%1\">%2</span>")
+                        .arg(RecitationMissingGround().name(), Coloured(Char(mark.expected), error));
             ++consumed;
             break;
         case morvasti::MarkKind::Extra:
@@ -115,7 +122,10 @@ QString MarkedVerseSentences(const morvasti::RecitationResult &result)
 
 QString ScoreText(const morvasti::RecitationResult &result)
 {
-    return QStringLiteral("%1 / %2 字").arg(result.right).arg(result.verseChars + result.extra);
+    QString text = QStringLiteral("%1 / %2 字").arg(result.right).arg(result.verseChars);
+    if (result.extra > 0)
+        text += QStringLiteral("，多 %1 字").arg(result.extra);
+    return text;
 }
 
 QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint)
@@ -131,6 +141,19 @@ QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, 
         const QList<uint> chars = halves[i].toUcs4();
         for (int c = 0; c < chars.size(); ++c)
             html += hint && c == 0 ? Char(chars[c]) : Coloured(kCell, QColor(0x9a, 0x8c, 0x78));
+    }
+    return Preformatted(html);
+}
+
+QString HintedVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, const QList<bool> &hinted)
+{
+    QString html;
+    for (int i = 0; i < halves.size(); ++i) {
+        if (i > 0)
+            html += Separator(i - 1, lineEnds);
+        const QList<uint> chars = halves[i].toUcs4();
+        for (int c = 0; c < chars.size(); ++c)
+            html += c == 0 && i < hinted.size() && hinted[i] ? Char(chars[c]) : Coloured(kCell, QColor(0x9a, 0x8c, 0x78));
     }
     return Preformatted(html);
 }

@@ -13,10 +13,12 @@
 
 // The colour of a wrong or missing character.
 QColor RecitationErrorColour();
+// The ground under a missing character, so that it reads apart from a wrong one.
+QColor RecitationMissingGround();
 
 // The verse as it should be, laid out in its halves and lines, every character marked: right
-// plain, wrong in the error colour (the right character), missing as an empty cell in the error
-// colour, extra struck out. halves are the verse's halves in order, lineEnds[i] true where half
+// plain, wrong in the error colour (the right character), missing drawn in its place in the error
+// colour on a tinted ground, extra struck out. halves are the verse's halves in order, lineEnds[i] true where half
 // i ends a line.
 QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,
                         const QList<bool> &lineEnds);
@@ -24,12 +26,17 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
 // The same for a screen reader: "全对", or "第 3 字错，应为 术；第 9 字漏了，应为 草；第 12 字后多了 甘".
 QString MarkedVerseSentences(const morvasti::RecitationResult &result);
 
-// "38 / 42 字": the right characters over the verse's (and the extra ones, when typed).
+// "38 / 42 字": the right characters over the verse's; extras as errors of their own
+// ("28 / 28 字，多 3 字").
 QString ScoreText(const morvasti::RecitationResult &result);
 
 // Halves as rich text: the first `shown` halves as they are, the rest as one cell a character,
 // each beginning with its first character when hint is set.
 QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint);
+
+// 默写's hint: the verse's halves as cells, those with hinted[i] set beginning with their first
+// character, so that each first character stands in its place.
+QString HintedVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, const QList<bool> &hinted);
 
 // Lines of a verse as rich text, each as written (the space between its halves kept).
 QString VerseLinesHtml(const QStringList &lines);

@@ -3,22 +3,27 @@
 #include "RecitationWindow.h"
 
 #include "Cards.h"
+#include "CardsExport.h"
 #include "Platform.h"
 #include "RecitationMarks.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,11 +45,20 @@ std::u16string U(const QString &text)
     return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
-bool HasCountedCharacters(const QString &text)
+QStringList Strings(const std::vector<std::u16string> &texts)
 {
-    const QList<uint> chars = text.toUcs4();
-    return std::any_of(chars.begin(), chars.end(),
-                       [](uint c) { return !morvasti::IsIgnoredInRecitation(c); });
+    QStringList out;
+    for (const std::u16string &t : texts)
+        out << Q(t);
+    return out;
+}
+
+QList<bool> Bools(const std::vector<bool> &flags)
+{
+    QList<bool> out;
+    for (const bool f : flags)
+        out << f;
+    return out;
 }
 
 TButton *MakeButton(QWidget *parent, const QString &name, const QString &text, const QString &description)
@@ -80,44 +94,106 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     setModal(false);
     setFont(owner->font());
 
-    // The choices of a run.
-    const auto combo = [this](const QString &name, const QString &accessible, const QStringList &items) {
+    QGridLayout *choices = BuildChoices();
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("RecitationPages"));
+    Pages->addWidget(BuildRunPage());
+    Pages->addWidget(BuildSummaryPage());
+    Empty = MakeLabel(this, QStringLiteral("RecitationEmpty"), QStringLiteral("提示"));
+    Empty->setAlignment(Qt::AlignCenter);
+    Empty->setWordWrap(true);
+    Pages->addWidget(Empty);
+    EditedNote = MakeLabel(this, QStringLiteral("RecitationEditedNote"), QStringLiteral("说明"));
+    EditedNote->setWordWrap(true);
+
+    // The pages scroll when the screen has no room for them; the window never grows past it.
+    PagesView = new QScrollArea(this);
+    PagesView->setObjectName(QStringLiteral("RecitationPagesView"));
+    PagesView->setWidget(Pages);
+    PagesView->setWidgetResizable(true);
+    PagesView->setFrameShape(QFrame::NoFrame);
+    PagesView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(10, 10, 10, 10);
+    rows->setSpacing(8);
+    rows->addLayout(choices);
+    rows->addWidget(PagesView, 1);
+    rows->addWidget(EditedNote);
+
+    for (QWidget *control : {static_cast<QWidget *>(Verse), static_cast<QWidget *>(Answer),
+                             static_cast<QWidget *>(NameAnswer), static_cast<QWidget *>(SummaryList),
+                             static_cast<QWidget *>(Prompt)})
+        InstallTextSize(control);
+    Connect();
+
+    Category->setEnabled(false);
+    ReadPane();
+    ShowScopeChoices();
+    ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
+}
+
+TRecitationWindow::~TRecitationWindow() = default;
+
+QGridLayout *TRecitationWindow::BuildChoices()
+{
+    const auto combo = [this](const QString &name, const QString &accessible) {
         auto *box = new QComboBox(this);
         box->setObjectName(name);
         box->setAccessibleName(accessible);
-        box->addItems(items);
+        // The whole text of the chosen item, always: 本方 names formulas of up to eight characters.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return box;
     };
-    auto *scopeCaption = MakeLabel(this, QStringLiteral("RecitationScopeCaption"), QString());
-    scopeCaption->setText(QStringLiteral("范围："));
-    Scope = combo(QStringLiteral("RecitationScope"), QStringLiteral("范围"),
-                  {QStringLiteral("本方"), QStringLiteral("本类"), QStringLiteral("全部"), QStringLiteral("错题")});
-    scopeCaption->setBuddy(Scope);
-    Category = combo(QStringLiteral("RecitationCategory"), QStringLiteral("分类"), {});
-    auto *orderCaption = MakeLabel(this, QStringLiteral("RecitationOrderCaption"), QString());
-    orderCaption->setText(QStringLiteral("顺序："));
-    Order = combo(QStringLiteral("RecitationOrder"), QStringLiteral("顺序"),
-                  {QStringLiteral("原序"), QStringLiteral("随机")});
-    orderCaption->setBuddy(Order);
-    auto *wayCaption = MakeLabel(this, QStringLiteral("RecitationWayCaption"), QString());
-    wayCaption->setText(QStringLiteral("方式："));
-    WayChoice = combo(QStringLiteral("RecitationWay"), QStringLiteral("方式"),
-                      {QStringLiteral("逐句显示"), QStringLiteral("默写"), QStringLiteral("接句"),
-                       QStringLiteral("认方")});
-    WayChoice->setCurrentIndex(1);
-    wayCaption->setBuddy(WayChoice);
+    const auto caption = [this](const QString &name, const QString &text, QWidget *buddy) {
+        TLabel *label = MakeLabel(this, name, QString());
+        label->setText(text);
+        label->setBuddy(buddy);
+        return label;
+    };
+    Scope = combo(QStringLiteral("RecitationScope"), QStringLiteral("范围"));
+    Scope->addItem(QStringLiteral("本方"), int(morvasti::RecitationScope::Formula));
+    Scope->addItem(QStringLiteral("本类"), int(morvasti::RecitationScope::Category));
+    Scope->addItem(QStringLiteral("全部"), int(morvasti::RecitationScope::All));
+    Scope->addItem(QStringLiteral("错题"), int(morvasti::RecitationScope::Missed));
+    Category = combo(QStringLiteral("RecitationCategory"), QStringLiteral("分类"));
+    Order = combo(QStringLiteral("RecitationOrder"), QStringLiteral("顺序"));
+    Order->addItem(QStringLiteral("原序"), int(morvasti::RecitationOrder::Original));
+    Order->addItem(QStringLiteral("随机"), int(morvasti::RecitationOrder::Random));
+    WayChoice = combo(QStringLiteral("RecitationWay"), QStringLiteral("方式"));
+    for (const morvasti::RecitationWayInfo &way : morvasti::RecitationWays())
+        WayChoice->addItem(Q(way.name), int(way.way));
+    WayChoice->setCurrentIndex(WayChoice->findData(int(Way::Write)));
     Hint = new QCheckBox(QStringLiteral("首字提示"), this);
     Hint->setObjectName(QStringLiteral("RecitationHint"));
     Hint->setAccessibleName(QStringLiteral("首字提示"));
-    Hint->setAccessibleDescription(QStringLiteral("逐句显示时每半句露出第一个字"));
     Start = MakeButton(this, QStringLiteral("RecitationStart"), QStringLiteral("开始"),
                        QStringLiteral("按所选范围、顺序和方式开始一轮背诵"));
     Export = MakeButton(this, QStringLiteral("RecitationExport"), QStringLiteral("导出卡片…"),
-                        QStringLiteral("把所选范围的方歌存为制表符分隔的卡片文件"));
+                        QStringLiteral("把所选范围的方歌存为可导入的卡片文件"));
 
-    // The run.
+    auto *choices = new QGridLayout;
+    choices->setHorizontalSpacing(6);
+    choices->setVerticalSpacing(6);
+    choices->addWidget(caption(QStringLiteral("RecitationScopeCaption"), QStringLiteral("范围："), Scope), 0, 0);
+    choices->addWidget(Scope, 0, 1);
+    choices->addWidget(Category, 0, 2);
+    choices->addWidget(caption(QStringLiteral("RecitationOrderCaption"), QStringLiteral("顺序："), Order), 0, 3);
+    choices->addWidget(Order, 0, 4);
+    choices->addWidget(caption(QStringLiteral("RecitationWayCaption"), QStringLiteral("方式："), WayChoice), 1, 0);
+    choices->addWidget(WayChoice, 1, 1);
+    choices->addWidget(Hint, 1, 2);
+    choices->addWidget(Start, 1, 3);
+    choices->addWidget(Export, 1, 4);
+    choices->setColumnStretch(2, 1);
+    return choices;
+}
+
+QWidget *TRecitationWindow::BuildRunPage()
+{
     Progress = MakeLabel(this, QStringLiteral("RecitationProgress"), QStringLiteral("进度"));
     Prompt = MakeLabel(this, QStringLiteral("RecitationPrompt"), QStringLiteral("题目"));
+    Prompt->setWordWrap(true);
     Verse = MakeLabel(this, QStringLiteral("RecitationVerse"), QString());
     // Its text is the verse with marks that only show to the eye: the name says what it is,
     // the description what the marks say.
@@ -125,7 +201,7 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     Verse->setTextFormat(Qt::RichText);
     Verse->setFocusPolicy(Qt::StrongFocus);
     Verse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont verseFont = owner->font();
+    QFont verseFont = m_owner->font();
     verseFont.setFamilies({QStringLiteral("宋体")});
     verseFont.setPixelSize(20);
     Verse->setFont(verseFont);
@@ -138,7 +214,7 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
                           verseMetrics.lineSpacing() * 8 + 4);
     Score = MakeLabel(this, QStringLiteral("RecitationScore"), QStringLiteral("得分"));
     Note = MakeLabel(this, QStringLiteral("RecitationNote"), QStringLiteral("提示"));
-    EditedNote = MakeLabel(this, QStringLiteral("RecitationEditedNote"), QStringLiteral("说明"));
+    Note->setWordWrap(true);
     Next = MakeButton(this, QStringLiteral("RecitationNext"), QStringLiteral("下一首"),
                       QStringLiteral("下一题（Enter）"));
 
@@ -158,43 +234,17 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     Answer->setMinimumHeight(verseMetrics.lineSpacing() * 3 + 2 * Answer->frameWidth() + 8);
     Check = MakeButton(this, QStringLiteral("RecitationCheck"), QStringLiteral("检查"),
                        QStringLiteral("对照原文检查（Ctrl+Enter）"));
+    ShowAnswer = MakeButton(this, QStringLiteral("RecitationShowAnswer"), QStringLiteral("看答案"),
+                            QStringLiteral("显示原文并标出写错的字，算作没记住"));
 
-    for (int i = 0; i < 4; ++i) {
-        TButton *choice = MakeButton(this, QStringLiteral("RecitationChoice%1").arg(i + 1), QString(),
-                                     QStringLiteral("选这一方（%1）").arg(i + 1));
-        Choices << choice;
-    }
+    for (int i = 0; i < 4; ++i)
+        Choices << MakeButton(this, QStringLiteral("RecitationChoice%1").arg(i + 1), QString(),
+                              QStringLiteral("选这一方（%1）").arg(i + 1));
     NameAnswer = new TEdit(this);
     NameAnswer->setObjectName(QStringLiteral("RecitationNameAnswer"));
     NameAnswer->setAccessibleName(QStringLiteral("方名"));
     NameAnswer->setAccessibleDescription(QStringLiteral("或者写出方名，Enter 检查"));
     NameAnswer->setPlaceholderText(QStringLiteral("或写出方名"));
-
-    Empty = MakeLabel(this, QStringLiteral("RecitationEmpty"), QStringLiteral("提示"));
-    Empty->setAlignment(Qt::AlignCenter);
-    SummaryText = MakeLabel(this, QStringLiteral("RecitationSummary"), QStringLiteral("小结"));
-    SummaryList = new QListWidget(this);
-    SummaryList->setObjectName(QStringLiteral("RecitationSummaryList"));
-    SummaryList->setAccessibleName(QStringLiteral("练了不止一次的方歌"));
-    SummaryList->setAccessibleDescription(QStringLiteral("每方一行；回车或单击即在原文中打开"));
-    Retry = MakeButton(this, QStringLiteral("RecitationRetry"), QStringLiteral("再练错题"),
-                       QStringLiteral("把这一轮练了不止一次的方歌再练一轮"));
-
-    // Layout: the choices on top, then one of the run, the summary or a message.
-    auto *choices = new QGridLayout;
-    choices->setHorizontalSpacing(6);
-    choices->setVerticalSpacing(6);
-    choices->addWidget(scopeCaption, 0, 0);
-    choices->addWidget(Scope, 0, 1);
-    choices->addWidget(Category, 0, 2);
-    choices->addWidget(orderCaption, 0, 3);
-    choices->addWidget(Order, 0, 4);
-    choices->addWidget(wayCaption, 1, 0);
-    choices->addWidget(WayChoice, 1, 1);
-    choices->addWidget(Hint, 1, 2);
-    choices->addWidget(Start, 1, 3);
-    choices->addWidget(Export, 1, 4);
-    choices->setColumnStretch(2, 1);
 
     auto *judge = new QWidget(this);
     auto *judgeRow = new QHBoxLayout(judge);
@@ -206,8 +256,9 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     auto *type = new QWidget(this);
     auto *typeRows = new QGridLayout(type);
     typeRows->setContentsMargins(0, 0, 0, 0);
-    typeRows->addWidget(Answer, 0, 0);
+    typeRows->addWidget(Answer, 0, 0, 2, 1);
     typeRows->addWidget(Check, 0, 1, Qt::AlignTop);
+    typeRows->addWidget(ShowAnswer, 1, 1, Qt::AlignTop);
 
     auto *choose = new QWidget(this);
     auto *chooseRows = new QGridLayout(choose);
@@ -224,51 +275,68 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
 
     auto *run = new QWidget(this);
     m_runRows = new QVBoxLayout(run);
-    auto *runRows = m_runRows;
-    runRows->setContentsMargins(0, 0, 0, 0);
-    runRows->setSpacing(6);
-    runRows->addWidget(Progress);
-    runRows->addWidget(Prompt);
-    runRows->addWidget(Verse, 1);
+    m_runRows->setContentsMargins(0, 0, 0, 0);
+    m_runRows->setSpacing(6);
+    m_runRows->addWidget(Progress);
+    m_runRows->addWidget(Prompt);
+    m_runRows->addWidget(Verse, 1);
     auto *resultRow = new QHBoxLayout;
     resultRow->addWidget(Score);
     resultRow->addWidget(Note, 1);
     resultRow->addWidget(Next);
-    runRows->addLayout(resultRow);
-    runRows->addWidget(Actions);
+    m_runRows->addLayout(resultRow);
+    m_runRows->addWidget(Actions);
+    return run;
+}
 
+QWidget *TRecitationWindow::BuildSummaryPage()
+{
+    SummaryText = MakeLabel(this, QStringLiteral("RecitationSummary"), QStringLiteral("小结"));
+    SummaryText->setWordWrap(true);
+    SummaryList = new QListWidget(this);
+    SummaryList->setObjectName(QStringLiteral("RecitationSummaryList"));
+    SummaryList->setAccessibleName(QStringLiteral("练了不止一次的方歌"));
+    SummaryList->setAccessibleDescription(QStringLiteral("每方一行；回车或单击即在原文中打开"));
+    Retry = MakeButton(this, QStringLiteral("RecitationRetry"), QStringLiteral("再练错题"),
+                       QStringLiteral("把这一轮练了不止一次的再练一轮"));
     auto *summary = new QWidget(this);
     auto *summaryRows = new QVBoxLayout(summary);
     summaryRows->setContentsMargins(0, 0, 0, 0);
     summaryRows->addWidget(SummaryText);
     summaryRows->addWidget(SummaryList, 1);
     summaryRows->addWidget(Retry, 0, Qt::AlignRight);
+    summaryRows->addStretch();
+    return summary;
+}
 
-    Pages = new QStackedWidget(this);
-    Pages->setObjectName(QStringLiteral("RecitationPages"));
-    Pages->addWidget(run);
-    Pages->addWidget(summary);
-    Pages->addWidget(Empty);
-
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(10, 10, 10, 10);
-    rows->setSpacing(8);
-    rows->addLayout(choices);
-    rows->addWidget(Pages, 1);
-    rows->addWidget(EditedNote);
-    rows->setSizeConstraint(QLayout::SetFixedSize);
-
-    for (QWidget *control : {static_cast<QWidget *>(Verse), static_cast<QWidget *>(Answer),
-                             static_cast<QWidget *>(NameAnswer), static_cast<QWidget *>(SummaryList),
-                             static_cast<QWidget *>(Prompt)})
-        InstallTextSize(control);
-
-    connect(Scope, &QComboBox::currentIndexChanged, this,
-            [this](int index) { Category->setEnabled(index == int(morvasti::RecitationScope::Category)); });
+void TRecitationWindow::Connect()
+{
+    connect(Scope, &QComboBox::currentIndexChanged, this, [this] {
+        m_session.SetScope(ChosenScope());
+        Category->setEnabled(ChosenScope() == morvasti::RecitationScope::Category);
+    });
+    connect(Category, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_session.SetCategory(index);
+    });
+    connect(Order, &QComboBox::currentIndexChanged, this, [this] {
+        m_session.SetOrder(static_cast<morvasti::RecitationOrder>(Order->currentData().toInt()));
+    });
+    connect(WayChoice, &QComboBox::currentIndexChanged, this, [this] {
+        m_session.SetWay(ChosenWay());
+        Hint->setToolTip(Q(morvasti::WayInfo(ChosenWay()).hint));
+        Hint->setAccessibleDescription(Hint->toolTip());
+    });
+    connect(Hint, &QCheckBox::toggled, this, [this](bool on) {
+        m_session.SetHint(on);
+        if (Running())
+            ShowHint();
+    });
     connect(Start, &TButton::Click, this, [this] { StartRun(); });
     connect(Export, &TButton::Click, this, [this] { ExportCards(); });
     connect(Next, &TButton::Click, this, [this] { CheckOrNext(); });
     connect(Check, &TButton::Click, this, [this] { CheckOrNext(); });
+    connect(ShowAnswer, &TButton::Click, this, [this] { GiveUp(); });
     connect(Remembered, &TButton::Click, this, [this] { Judge(true); });
     connect(Forgotten, &TButton::Click, this, [this] { Judge(false); });
     for (int i = 0; i < 4; ++i)
@@ -280,228 +348,250 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
             [this](QListWidgetItem *item) { OpenSummaryRow(SummaryList->row(item)); });
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { CheckOrNext(); });
+    connect(Answer, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        m_session.Type(U(Answer->toPlainText()));
+        ShowHint();
+    });
+    connect(NameAnswer, &QLineEdit::textEdited, this, [this](const QString &text) { m_session.Type(U(text)); });
     Answer->installEventFilter(this);
-    if (m_pane)
+    if (m_pane) {
         connect(m_pane, &QPlainTextEdit::textChanged, this, [this] {
             if (Running())
                 EditedNote->setText(QStringLiteral("原文已改动；这一轮仍用开始时的方歌"));
         });
-
-    Category->setEnabled(false);
-    ShowScopeChoices(*ReadPane());
-    ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
+        // 本方 follows the caret: a jump from the summary, a find or a category click.
+        connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+            if (isVisible()) {
+                m_session.SetCaret(m_pane->SelStart());
+                ShowScopeChoices();
+            }
+        });
+    }
 }
 
-TRecitationWindow::~TRecitationWindow() = default;
-
-std::shared_ptr<const TRecitationWindow::Snapshot> TRecitationWindow::ReadPane() const
+morvasti::RecitationScope TRecitationWindow::ChosenScope() const
 {
-    auto now = std::make_shared<Snapshot>();
-    if (m_pane)
-        now->text = U(m_pane->Text());
-    now->entries = morvasti::ReadVerseEntries(now->text);
-    return now;
+    return static_cast<morvasti::RecitationScope>(Scope->currentData().toInt());
 }
 
-void TRecitationWindow::ShowScopeChoices(const Snapshot &now)
+morvasti::RecitationWay TRecitationWindow::ChosenWay() const
+{
+    return static_cast<morvasti::RecitationWay>(WayChoice->currentData().toInt());
+}
+
+void TRecitationWindow::ReadPane()
+{
+    m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
+    if (m_pane)
+        m_session.SetCaret(m_pane->SelStart());
+}
+
+void TRecitationWindow::ShowScopeChoices()
 {
     // The categories of the text as it is now, and the formula at the caret with its category.
+    const morvasti::VerseEntries &entries = m_session.TextEntries();
     const QString chosen = Category->currentText();
-    Category->clear();
-    for (const morvasti::VerseCategory &c : now.entries.categories)
-        Category->addItem(Q(c.name));
-    const std::int32_t at = m_pane ? morvasti::EntryAt(now.entries, AskedAt()) : -1;
-    Scope->setItemText(0, at >= 0 ? QStringLiteral("本方（%1）").arg(Q(now.entries.entries[at].name))
+    const std::int32_t category = m_session.Category();
+    {
+        const QSignalBlocker blocker(Category);
+        Category->clear();
+        for (const morvasti::VerseCategory &c : entries.categories)
+            Category->addItem(Q(c.name));
+    }
+    const std::int32_t at = m_session.FormulaAtCaret();
+    Scope->setItemText(0, at >= 0 ? QStringLiteral("本方（%1）").arg(Q(entries.entries[at].name))
                                   : QStringLiteral("本方"));
-    if (at >= 0)
-        Category->setCurrentIndex(now.entries.entries[at].category);
+    // The whole name, always: the box's text field as wide as the longest item's text (the
+    // style's own size hint leaves a few pixels short with the skin's frame).
+    QStyleOptionComboBox option;
+    option.initFrom(Scope);
+    option.rect = QRect(0, 0, 400, Scope->sizeHint().height());
+    const int chrome = 400 - Scope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, Scope).width();
+    int widest = 0;
+    for (int i = 0; i < Scope->count(); ++i)
+        widest = std::max(widest, Scope->fontMetrics().horizontalAdvance(Scope->itemText(i)));
+    Scope->setMinimumWidth(std::max(Scope->sizeHint().width(), widest + chrome + 2));
+    if (category >= 0 && category < Category->count())
+        Category->setCurrentIndex(category);
     else
         Category->setCurrentIndex(std::max(0, Category->findText(chosen)));
+    m_session.SetCategory(Category->currentIndex());
+    if (isVisible())
+        FitScreen();
 }
 
 void TRecitationWindow::Open()
 {
-    ShowScopeChoices(*ReadPane());
+    ReadPane();
+    ShowScopeChoices();
     show();
     raise();
     activateWindow();
     if (Running())
         ShowItem();
+    else if (Pages->currentIndex() == SummaryPage)
+        (SummaryList->count() > 0 ? static_cast<QWidget *>(SummaryList) : Start)->setFocus(Qt::OtherFocusReason);
     else
         WayChoice->setFocus(Qt::ShortcutFocusReason);
 }
 
-int TRecitationWindow::AskedAt() const
-{
-    if (m_askedAt >= 0)
-        return m_askedAt;
-    return m_pane ? m_pane->SelStart() : -1;
-}
-
 void TRecitationWindow::OpenFormula(int position)
 {
-    m_askedAt = position;
     Open();
-    Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
+    m_session.SetCaret(position);
+    ShowScopeChoices();
+    Scope->setCurrentIndex(Scope->findData(int(morvasti::RecitationScope::Formula)));
     StartRun();
-    m_askedAt = -1;
 }
 
 void TRecitationWindow::OpenCategory(int position)
 {
-    m_askedAt = position;
     Open();
-    Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    m_session.SetCaret(position);
+    ShowScopeChoices();
+    Scope->setCurrentIndex(Scope->findData(int(morvasti::RecitationScope::Category)));
     StartRun();
-    m_askedAt = -1;
-}
-
-std::vector<std::int32_t> TRecitationWindow::EntriesOfScope(const Snapshot &now) const
-{
-    const auto scope = static_cast<morvasti::RecitationScope>(Scope->currentIndex());
-    std::int32_t which = 0;
-    if (scope == morvasti::RecitationScope::Formula)
-        which = m_pane ? morvasti::EntryAt(now.entries, AskedAt()) : -1;
-    else if (scope == morvasti::RecitationScope::Category)
-        which = Category->currentIndex();
-    return morvasti::EntriesInScope(now.entries, scope, which, m_missed);
 }
 
 void TRecitationWindow::StartRun()
 {
-    std::shared_ptr<const Snapshot> now = ReadPane();
-    if (now->entries.entries.empty()) {
-        m_run.reset();
+    // The pane as it is now; 本方 is where the caret was last seen outside a run.
+    m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
+    m_session.SetScope(ChosenScope());
+    m_session.SetWay(ChosenWay());
+    m_session.SetHint(Hint->isChecked());
+    ShowStarted(m_session.Start(m_random()));
+}
+
+void TRecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
+{
+    switch (outcome) {
+    case morvasti::StartOutcome::Started:
+        EditedNote->clear();
+        ShowItem();
+        break;
+    case morvasti::StartOutcome::NoEntries:
+    case morvasti::StartOutcome::NoneInScope:
         ShowEmpty(QStringLiteral("没有可背诵的方歌"));
-        return;
+        break;
+    case morvasti::StartOutcome::NoneMissed:
+        ShowEmpty(QStringLiteral("还没有错题"));
+        break;
+    case morvasti::StartOutcome::NoHalves:
+        ShowEmpty(QStringLiteral("这些方歌只有半句，没有可接的下句"));
+        break;
     }
-    std::vector<std::int32_t> entries = EntriesOfScope(*now);
-    if (entries.empty()) {
-        m_run.reset();
-        ShowEmpty(Scope->currentIndex() == int(morvasti::RecitationScope::Missed)
-                      ? QStringLiteral("还没有错题")
-                      : QStringLiteral("没有可背诵的方歌"));
-        return;
-    }
-    m_snapshot = std::move(now);
-    StartWith(std::move(entries));
 }
 
-void TRecitationWindow::StartWith(std::vector<std::int32_t> entries)
-{
-    m_way = static_cast<Way>(WayChoice->currentIndex());
-    const auto order = static_cast<morvasti::RecitationOrder>(Order->currentIndex());
-    std::vector<std::int32_t> items;
-    if (m_way == Way::NextHalf) {
-        m_cues = morvasti::HalfLineCues(m_snapshot->entries, entries);
-        for (std::size_t i = 0; i < m_cues.size(); ++i)
-            items.push_back(static_cast<std::int32_t>(i));
-        if (items.empty()) {
-            ShowEmpty(QStringLiteral("这些方歌只有半句，没有可接的下句"));
-            return;
-        }
-    } else {
-        m_cues.clear();
-        items = std::move(entries);
-    }
-    m_run.emplace(morvasti::Ordered(std::move(items), order, m_random()));
-    EditedNote->clear();
-    ShowItem();
-}
-
-TRecitationWindow::Item TRecitationWindow::ItemOf(std::int32_t runItem) const
-{
-    Item item;
-    if (m_way == Way::NextHalf) {
-        const morvasti::HalfLineCue &cue = m_cues[runItem];
-        item.entry = cue.entry;
-        item.cue = Q(cue.cue);
-        item.halves << Q(cue.answer);
-        item.lineEnds << true;
-        return item;
-    }
-    item.entry = runItem;
-    for (const morvasti::VerseLine &line : m_snapshot->entries.entries[runItem].verse) {
-        item.halves << Q(line.first);
-        item.lineEnds << line.second.empty();
-        if (!line.second.empty()) {
-            item.halves << Q(line.second);
-            item.lineEnds << true;
-        }
-    }
-    return item;
-}
-
+// Shows the session's item in hand as it stands: fresh, typed, revealed or checked.
 void TRecitationWindow::ShowItem()
 {
-    if (!m_run)
+    if (!m_session.HasRun())
         return;
-    if (m_run->Finished()) {
+    if (m_session.Finished()) {
         ShowSummary();
         return;
     }
+    const Way way = m_session.RunWay();
+    const morvasti::RecitationItem &item = m_session.Item();
+    const morvasti::VerseEntry &entry = m_session.RunEntries().entries[item.entry];
+    const QString unit = Q(morvasti::WayInfo(way).unit);
     Pages->setCurrentIndex(RunPage);
-    PlaceVerse(m_way == Way::Write || m_way == Way::NextHalf);
-    const Item item = ItemOf(m_run->Current());
-    const morvasti::VerseEntry &entry = m_snapshot->entries.entries[item.entry];
-    const bool halves = m_way == Way::NextHalf;
+    PlaceVerse(way == Way::Write || way == Way::NextHalf);
     Progress->setText(QStringLiteral("第 %1 %4，共 %2 %4 · 记住 %3 %4")
-                          .arg(m_run->Ordinal())
-                          .arg(m_run->Total())
-                          .arg(m_run->Remembered())
-                          .arg(halves ? QStringLiteral("句") : QStringLiteral("首")));
-    m_checked = false;
-    m_shown = 0;
+                          .arg(m_session.Ordinal())
+                          .arg(m_session.Total())
+                          .arg(m_session.Remembered())
+                          .arg(unit));
+    Next->setText(way == Way::NextHalf ? QStringLiteral("下一句") : QStringLiteral("下一首"));
     Score->clear();
-    Note->setText(m_run->CurrentIsReturn() ? QStringLiteral("再练一次") : QString());
+    Note->setText(m_session.IsReturn() ? QStringLiteral("再练一次") : QString());
     Next->setEnabled(false);
-    Answer->setReadOnly(false);
-    Answer->clear();
-    NameAnswer->setReadOnly(false);
-    NameAnswer->clear();
-    switch (m_way) {
+    const bool checked = m_session.Checked();
+    {
+        const QSignalBlocker blocker(Answer);
+        m_showing = true;
+        if (Answer->toPlainText() != Q(m_session.Typed()))
+            Answer->setPlainText(Q(m_session.Typed()));
+        m_showing = false;
+        Answer->moveCursor(QTextCursor::End);
+    }
+    NameAnswer->setText(Q(m_session.Typed()));
+    Answer->setReadOnly(checked);
+    NameAnswer->setReadOnly(checked);
+    ShowAnswer->setEnabled(!checked);
+    Check->setEnabled(!checked);
+    switch (way) {
     case Way::Reveal:
         Prompt->setText(Q(entry.name));
-        Verse->setText(HiddenVerseHtml(item.halves, item.lineEnds, 0, Hint->isChecked()));
-        Verse->setAccessibleDescription(QStringLiteral("方歌已遮住：空格露出下半句，Enter 露出全部"));
         Actions->setCurrentIndex(JudgePage);
+        Reveal(false);
         Verse->setFocus(Qt::OtherFocusReason);
         break;
     case Way::Write:
-        Prompt->setText(Q(entry.name));
-        Verse->clear();
-        Verse->setAccessibleDescription(QString());
-        Answer->setAccessibleName(QStringLiteral("默写"));
-        Actions->setCurrentIndex(TypePage);
-        Answer->setFocus(Qt::OtherFocusReason);
-        break;
     case Way::NextHalf:
-        Prompt->setText(QStringLiteral("%1：%2").arg(Q(entry.name), item.cue));
+        Prompt->setText(way == Way::Write ? Q(entry.name) : QStringLiteral("%1：%2").arg(Q(entry.name), Q(item.cue)));
         Verse->clear();
         Verse->setAccessibleDescription(QString());
-        Answer->setAccessibleName(QStringLiteral("下句"));
+        Answer->setAccessibleName(way == Way::Write ? QStringLiteral("默写") : QStringLiteral("下句"));
         Actions->setCurrentIndex(TypePage);
         Answer->setFocus(Qt::OtherFocusReason);
         break;
     case Way::Name: {
         Prompt->setText(QStringLiteral("这是哪一方？"));
-        QStringList lines;
-        for (const std::u16string &line : morvasti::VerseWithNameHidden(entry))
-            lines << Q(line);
-        Verse->setText(VerseLinesHtml(lines));
+        Verse->setText(VerseLinesHtml(Strings(morvasti::VerseWithNameHidden(entry))));
         Verse->setAccessibleDescription(QStringLiteral("方名已遮住；按 1 到 4 选出方名，或写出方名"));
-        m_choices = morvasti::NameChoices(m_snapshot->entries, item.entry, m_random());
+        const std::vector<std::int32_t> &choices = m_session.Choices();
         for (int i = 0; i < 4; ++i) {
-            const bool has = i < int(m_choices.size());
+            const bool has = i < int(choices.size());
             Choices[i]->setVisible(has);
-            Choices[i]->setEnabled(has);
+            Choices[i]->setEnabled(has && !checked);
             if (has) {
-                Choices[i]->setText(QStringLiteral("%1  %2").arg(i + 1).arg(Q(m_snapshot->entries.entries[m_choices[i]].name)));
-                Choices[i]->setAccessibleName(Q(m_snapshot->entries.entries[m_choices[i]].name));
+                const QString name = Q(m_session.RunEntries().entries[choices[i]].name);
+                Choices[i]->setText(QStringLiteral("%1  %2").arg(i + 1).arg(name));
+                Choices[i]->setAccessibleName(name);
             }
         }
         Actions->setCurrentIndex(ChoosePage);
         Verse->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    }
+    if (checked)
+        ShowChecked(morvasti::CheckOutcome::Checked);
+    else
+        ShowHint();
+    FitScreen();
+}
+
+// 首字提示 as it applies to the way and to what is typed so far.
+void TRecitationWindow::ShowHint()
+{
+    if (!Running() || m_session.Checked())
+        return;
+    const morvasti::RecitationItem &item = m_session.Item();
+    switch (m_session.RunWay()) {
+    case Way::Reveal:
+        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), m_session.Hint()));
+        break;
+    case Way::Write: {
+        const std::vector<bool> hinted = m_session.HintedHalves();
+        if (std::find(hinted.begin(), hinted.end(), true) == hinted.end()) {
+            Verse->clear();
+            break;
+        }
+        Verse->setText(HintedVerseHtml(Strings(item.halves), Bools(item.lineEnds), Bools(hinted)));
+        Verse->setAccessibleDescription(QStringLiteral("首字提示"));
+        break;
+    }
+    case Way::NextHalf:
+    case Way::Name: {
+        const std::u16string first = m_session.HintCharacter();
+        Note->setText(first.empty() ? (m_session.IsReturn() ? QStringLiteral("再练一次") : QString())
+                                    : QStringLiteral("首字：%1").arg(Q(first)));
         break;
     }
     }
@@ -527,125 +617,142 @@ void TRecitationWindow::PlaceVerse(bool underTheAnswer)
 
 void TRecitationWindow::Reveal(bool all)
 {
-    if (!Running() || m_way != Way::Reveal)
+    if (!Running() || m_session.RunWay() != Way::Reveal)
         return;
-    const Item item = ItemOf(m_run->Current());
-    m_shown = all ? int(item.halves.size()) : std::min(int(item.halves.size()), m_shown + 1);
-    Verse->setText(HiddenVerseHtml(item.halves, item.lineEnds, m_shown, Hint->isChecked()));
-    if (m_shown == int(item.halves.size()))
-        Verse->setAccessibleDescription(item.halves.join(QStringLiteral("，")));
+    if (all)
+        m_session.Reveal(true);
+    const morvasti::RecitationItem &item = m_session.Item();
+    const int shown = m_session.Shown();
+    Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), shown, m_session.Hint()));
+    if (shown == int(item.halves.size()))
+        Verse->setAccessibleDescription(Strings(item.halves).join(QStringLiteral("，")));
+    else if (shown == 0)
+        Verse->setAccessibleDescription(QStringLiteral("方歌已遮住：空格露出下半句，Enter 露出全部"));
     else
-        Verse->setAccessibleDescription(QStringLiteral("已露出 %1 个半句，共 %2 个").arg(m_shown).arg(item.halves.size()));
+        Verse->setAccessibleDescription(QStringLiteral("已露出 %1 个半句，共 %2 个").arg(shown).arg(item.halves.size()));
+    Remembered->setEnabled(m_session.CanJudge(true));
 }
 
 void TRecitationWindow::Judge(bool remembered)
 {
-    if (!Running() || m_way != Way::Reveal)
+    if (m_session.Judge(remembered))
+        ShowItem();
+}
+
+void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
+{
+    switch (outcome) {
+    case morvasti::CheckOutcome::NotNow:
         return;
-    Finish(remembered);
-}
-
-void TRecitationWindow::Finish(bool right)
-{
-    const std::int32_t entry = ItemOf(m_run->Current()).entry;
-    if (!right)
-        m_missed.Add(m_snapshot->entries.entries[entry]);
-    m_run->Answer(right);
-    ShowItem();
-}
-
-void TRecitationWindow::ShowResult(const morvasti::RecitationResult &result, const Item &item)
-{
-    Verse->setText(MarkedVerseHtml(result, item.halves, item.lineEnds));
-    const QString sentences = MarkedVerseSentences(result);
-    Verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(ScoreText(result), sentences));
-    Score->setText(ScoreText(result));
+    case morvasti::CheckOutcome::TooLong:
+        Note->setText(QStringLiteral("输入超过 %1 字，没有检查").arg(morvasti::kRecitationLimit));
+        return;
+    case morvasti::CheckOutcome::NothingTyped:
+        Note->setText(m_session.RunWay() == Way::Name ? QStringLiteral("请先选出或写出方名")
+                                                      : QStringLiteral("还没有写字，请先写出再检查"));
+        return;
+    case morvasti::CheckOutcome::Checked:
+        break;
+    }
+    const morvasti::RecitationItem &item = m_session.Item();
+    const bool right = m_session.Right();
+    if (m_session.RunWay() == Way::Name) {
+        const QString name = Q(m_session.NameShown());
+        // The verse as written, the name in it, once answered.
+        QStringList lines;
+        for (const morvasti::VerseLine &line : m_session.RunEntries().entries[item.entry].verse)
+            lines << Q(line.first) + (line.second.empty() ? QString() : QStringLiteral("　") + Q(line.second));
+        Verse->setText(VerseLinesHtml(lines));
+        Prompt->setText(QStringLiteral("这是哪一方？%1").arg(name));
+        Note->setText(m_session.GaveUp() ? QStringLiteral("答案：%1，稍后再练").arg(name)
+                      : right          ? QStringLiteral("对：%1").arg(name)
+                                       : QStringLiteral("不对，应为 %1").arg(name));
+        Verse->setAccessibleDescription(Note->text());
+        for (TButton *choice : std::as_const(Choices))
+            choice->setEnabled(false);
+    } else {
+        const morvasti::RecitationResult &result = m_session.Result();
+        const QString score = Q(m_session.ScoreText());
+        Verse->setText(MarkedVerseHtml(result, Strings(item.halves), Bools(item.lineEnds)));
+        Verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
+        Score->setText(score);
+        Note->setText(m_session.GaveUp() ? QStringLiteral("答案如上，稍后再练")
+                      : right          ? QStringLiteral("全对")
+                                       : QStringLiteral("有错，稍后再练"));
+    }
+    Answer->setReadOnly(true);
+    NameAnswer->setReadOnly(true);
+    Check->setEnabled(false);
+    ShowAnswer->setEnabled(false);
+    Next->setEnabled(true);
+    Next->setFocus(Qt::OtherFocusReason);
+    FitScreen();
 }
 
 void TRecitationWindow::CheckOrNext()
 {
     if (!Running())
         return;
-    if (m_checked) {
-        Finish(m_right);
+    if (m_session.Checked()) {
+        m_session.Next();
+        ShowItem();
         return;
     }
-    if (m_way == Way::Reveal) {
+    if (m_session.RunWay() == Way::Reveal) {
         Reveal(true);
         return;
     }
-    const Item item = ItemOf(m_run->Current());
-    const QString typed = m_way == Way::Name ? NameAnswer->text() : Answer->toPlainText();
-    if (typed.size() > qsizetype(morvasti::kRecitationLimit)) {
-        Note->setText(QStringLiteral("输入超过 %1 字，没有检查").arg(morvasti::kRecitationLimit));
+    m_session.Type(U(m_session.RunWay() == Way::Name ? NameAnswer->text() : Answer->toPlainText()));
+    ShowChecked(m_session.Check());
+}
+
+void TRecitationWindow::GiveUp()
+{
+    if (!Running())
         return;
-    }
-    if (!HasCountedCharacters(typed)) {
-        Note->setText(m_way == Way::Name ? QStringLiteral("请先选出或写出方名")
-                                         : QStringLiteral("还没有写字，请先写出再检查"));
-        return;
-    }
-    if (m_way == Way::Name) {
-        const QString name = Q(m_snapshot->entries.entries[item.entry].name);
-        const morvasti::RecitationResult result = morvasti::CompareRecitation(U(name), U(typed));
-        m_right = result.right == result.verseChars && result.extra == 0;
-        Note->setText(m_right ? QStringLiteral("对：%1").arg(name) : QStringLiteral("不对，应为 %1").arg(name));
-        Verse->setAccessibleDescription(Note->text());
-    } else {
-        const morvasti::RecitationResult result = morvasti::CompareRecitation(
-            U(item.halves.join(QLatin1Char('\n'))), U(typed));
-        if (result.tooLong) {
-            Note->setText(QStringLiteral("输入超过 %1 字，没有检查").arg(morvasti::kRecitationLimit));
-            return;
-        }
-        m_right = result.right == result.verseChars && result.extra == 0;
-        ShowResult(result, item);
-        Note->setText(m_right ? QStringLiteral("全对") : QStringLiteral("有错，稍后再练"));
-    }
-    m_checked = true;
-    Answer->setReadOnly(true);
-    NameAnswer->setReadOnly(true);
-    Next->setEnabled(true);
-    Next->setFocus(Qt::OtherFocusReason);
+    m_session.Type(U(m_session.RunWay() == Way::Name ? NameAnswer->text() : Answer->toPlainText()));
+    if (m_session.GiveUp())
+        ShowChecked(morvasti::CheckOutcome::Checked);
 }
 
 void TRecitationWindow::Choose(int choice)
 {
-    if (!Running() || m_way != Way::Name || m_checked || choice < 0 || choice >= int(m_choices.size()))
-        return;
-    NameAnswer->setText(Q(m_snapshot->entries.entries[m_choices[choice]].name));
-    CheckOrNext();
+    if (m_session.Choose(choice)) {
+        NameAnswer->setText(Q(m_session.Typed()));
+        ShowChecked(morvasti::CheckOutcome::Checked);
+    }
 }
 
 void TRecitationWindow::ShowSummary()
 {
     Pages->setCurrentIndex(SummaryPage);
     EditedNote->clear();
-    const bool halves = m_way == Way::NextHalf;
-    const QString unit = halves ? QStringLiteral("句") : QStringLiteral("首");
-    m_neededMoreEntries.clear();
+    const QString unit = Q(morvasti::WayInfo(m_session.RunWay()).unit);
     SummaryList->clear();
-    for (const std::int32_t runItem : m_run->NeededMore()) {
-        const Item item = ItemOf(runItem);
-        const QString what = halves ? QStringLiteral("%1：%2").arg(Q(m_snapshot->entries.entries[item.entry].name), item.cue)
-                                    : Q(m_snapshot->entries.entries[item.entry].name);
-        SummaryList->addItem(QStringLiteral("%1（错 %2 次）").arg(what).arg(m_run->Misses(runItem)));
-        m_neededMoreEntries.push_back(item.entry);
-    }
+    const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
+    for (const morvasti::SummaryRow &row : rows)
+        SummaryList->addItem(QStringLiteral("%1（错 %2 次）").arg(Q(row.what)).arg(row.misses));
     QString text = QStringLiteral("练完了：共 %1 %3，第一次就对的 %2 %3。")
-                       .arg(m_run->Total())
-                       .arg(m_run->RightAtFirstTry())
+                       .arg(m_session.Total())
+                       .arg(m_session.RightAtFirstTry())
                        .arg(unit);
-    if (!m_neededMoreEntries.empty())
+    if (!rows.empty())
         text += QStringLiteral("下面这些练了不止一次：");
     SummaryText->setText(text);
-    Retry->setEnabled(!m_neededMoreEntries.empty());
-    if (SummaryList->count() > 0) {
+    // No list and no retry when nothing was missed.
+    SummaryList->setVisible(!rows.empty());
+    Retry->setVisible(!rows.empty());
+    Retry->setEnabled(!rows.empty());
+    if (!rows.empty()) {
         SummaryList->setCurrentRow(0);
         SummaryList->setFocus(Qt::OtherFocusReason);
     } else {
         Start->setFocus(Qt::OtherFocusReason);
     }
+    // The caret may have moved during the run: 本方 says where it is now.
+    ReadPane();
+    ShowScopeChoices();
+    FitScreen();
 }
 
 void TRecitationWindow::ShowEmpty(const QString &text)
@@ -657,22 +764,18 @@ void TRecitationWindow::ShowEmpty(const QString &text)
 
 void TRecitationWindow::RetryMissed()
 {
-    if (m_neededMoreEntries.empty())
-        return;
-    std::vector<std::int32_t> entries = m_neededMoreEntries;
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    StartWith(std::move(entries));
+    ShowStarted(m_session.RetryMissed(m_random()));
 }
 
 void TRecitationWindow::OpenSummaryRow(int row)
 {
-    if (!m_pane || row < 0 || row >= int(m_neededMoreEntries.size()))
+    const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
+    if (!m_pane || row < 0 || row >= int(rows.size()))
         return;
     // The pane may have been edited since the run began: find the entry again in its text now.
     const std::u16string now = U(m_pane->Text());
     const morvasti::VerseEntries current = morvasti::ReadVerseEntries(now);
-    const std::u16string key = morvasti::EntryKey(m_snapshot->entries.entries[m_neededMoreEntries[row]]);
+    const std::u16string key = morvasti::EntryKey(m_session.RunEntries().entries[rows[std::size_t(row)].entry]);
     const auto found = std::find_if(current.entries.begin(), current.entries.end(),
                                     [&](const morvasti::VerseEntry &e) { return morvasti::EntryKey(e) == key; });
     if (found == current.entries.end()) {
@@ -691,40 +794,65 @@ void TRecitationWindow::OpenSummaryRow(int row)
 void TRecitationWindow::ExportCards()
 {
     // The scope as the pane's text is now; a run that is open is left as it is.
-    const std::shared_ptr<const Snapshot> now = ReadPane();
-    const std::vector<std::int32_t> entries = EntriesOfScope(*now);
+    ReadPane();
+    m_session.SetScope(ChosenScope());
+    const std::vector<std::int32_t> entries = m_session.EntriesOfScope();
+    const morvasti::VerseEntries &now = m_session.TextEntries();
     if (entries.empty()) {
-        EditedNote->setText(now->entries.entries.empty() ? QStringLiteral("没有可背诵的方歌")
-                                                         : QStringLiteral("这个范围没有方歌可导出"));
+        EditedNote->setText(now.entries.empty() ? QStringLiteral("没有可背诵的方歌")
+                                                : QStringLiteral("这个范围没有方歌可导出"));
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("导出卡片"));
-    dialog.setObjectName(QStringLiteral("RecitationExportDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("制表符分隔的文本 (*.txt *.tsv)"), QStringLiteral("所有文件 (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("类型："));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
-    dialog.selectFile(QStringLiteral("方歌卡片.txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    const std::string cards = morvasti::CardsText(now->entries, entries);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(cards.data(), qint64(cards.size())) != qint64(cards.size()) || !file.flush()) {
-        Note->setText(QStringLiteral("没能写入 %1").arg(path));
-        EditedNote->setText(Note->text());
+    QString error;
+    const QString path = cards_export::Save(this, cards_export::SuggestedName(Q(m_session.ScopeName())),
+                                            morvasti::CardsText(now, entries), &error);
+    if (path.isEmpty()) {
+        if (!error.isEmpty()) {
+            Note->setText(error);
+            EditedNote->setText(error);
+        }
         return;
     }
-    file.close();
     EditedNote->setText(QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path));
+}
+
+// The window's size follows its content up to the screen's available area; past that the pages
+// scroll.
+void TRecitationWindow::FitScreen()
+{
+    const QScreen *where = screen() ? screen() : (m_owner ? m_owner->screen() : nullptr);
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    const QMargins frame = frameGeometry().isValid() && isVisible()
+                               ? QMargins(geometry().left() - frameGeometry().left(),
+                                          geometry().top() - frameGeometry().top(),
+                                          frameGeometry().right() - geometry().right(),
+                                          frameGeometry().bottom() - geometry().bottom())
+                               : QMargins();
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    setMaximumSize(room);
+    Pages->adjustSize();
+    const QSize pages = Pages->sizeHint();
+    const QSize wanted = sizeHint() - PagesView->sizeHint() + pages +
+                         QSize(PagesView->verticalScrollBar()->sizeHint().width(), 2);
+    const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    if (size != this->size())
+        resize(size);
+    // Keep the frame on the screen.
+    if (isVisible()) {
+        QRect g = frameGeometry();
+        if (g.bottom() > area.bottom())
+            g.moveBottom(area.bottom());
+        if (g.right() > area.right())
+            g.moveRight(area.right());
+        if (g.top() < area.top())
+            g.moveTop(area.top());
+        if (g.left() < area.left())
+            g.moveLeft(area.left());
+        if (g.topLeft() != frameGeometry().topLeft())
+            move(g.topLeft());
+    }
 }
 
 bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
@@ -733,7 +861,8 @@ bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         // In 默写 Enter starts a new line until the answer is checked; a half line has one.
-        if (enter && key->modifiers() == Qt::NoModifier && (m_way != Way::Write || m_checked)) {
+        if (enter && key->modifiers() == Qt::NoModifier &&
+            (m_session.RunWay() != Way::Write || m_session.Checked() || !Running())) {
             CheckOrNext();
             return true;
         }
@@ -744,10 +873,31 @@ bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
 void TRecitationWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && Pages->currentIndex() == RunPage && Running()) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = focusWidget();
+    // Enter and Space on a focused control do what that control does: a button is pressed, a
+    // choice box of the run starts a run with what it holds.
+    if (plain && enter) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && !qobject_cast<QCheckBox *>(focus)) {
+            button->click();
+            return;
+        }
+        if (qobject_cast<QComboBox *>(focus) || qobject_cast<QCheckBox *>(focus)) {
+            StartRun();
+            return;
+        }
+    }
+    if (plain && enter && focus == NameAnswer) {
+        CheckOrNext();
+        return;
+    }
+    const bool onTheRun = focus == Verse || focus == this || !focus;
+    if (plain && Pages->currentIndex() == RunPage && Running() && onTheRun) {
+        const Way way = m_session.RunWay();
         switch (event->key()) {
         case Qt::Key_Space:
-            if (m_way == Way::Reveal) {
+            if (way == Way::Reveal) {
+                m_session.Reveal(false);
                 Reveal(false);
                 return;
             }
@@ -757,13 +907,13 @@ void TRecitationWindow::keyPressEvent(QKeyEvent *event)
             CheckOrNext();
             return;
         case Qt::Key_Y:
-            if (m_way == Way::Reveal) {
+            if (way == Way::Reveal) {
                 Judge(true);
                 return;
             }
             break;
         case Qt::Key_N:
-            if (m_way == Way::Reveal) {
+            if (way == Way::Reveal) {
                 Judge(false);
                 return;
             }
@@ -772,7 +922,7 @@ void TRecitationWindow::keyPressEvent(QKeyEvent *event)
         case Qt::Key_2:
         case Qt::Key_3:
         case Qt::Key_4:
-            if (m_way == Way::Name) {
+            if (way == Way::Name) {
                 Choose(event->key() - Qt::Key_1);
                 return;
             }
@@ -781,11 +931,9 @@ void TRecitationWindow::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        // Enter on a button presses it; elsewhere it starts a run (a dialog would close).
-        if (auto *button = qobject_cast<TButton *>(focusWidget()))
-            button->click();
-        else if (Pages->currentIndex() != SummaryPage)
+    if (plain && enter) {
+        // Elsewhere Enter starts a run (a dialog would close), except on the summary page.
+        if (Pages->currentIndex() == EmptyPage)
             StartRun();
         return;
     }
@@ -797,6 +945,7 @@ void TRecitationWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        FitScreen();
         PlaceBeside(this, m_owner);
     }
 }

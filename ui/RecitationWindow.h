@@ -2,23 +2,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Recitation.h"
-#include "RecitationRun.h"
-#include "VerseEntries.h"
+#include "RecitationSession.h"
 
 #include <QDialog>
 #include <QPointer>
 
-#include <memory>
-#include <optional>
 #include <random>
-#include <string>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QListWidget;
 class QPlainTextEdit;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -35,21 +31,23 @@ class TMemo;
 // half, then 记住了 or 没记住), 默写 (the verse typed from memory and compared character by
 // character), 接句 (the half that follows a half) and 认方 (the formula named from its verse).
 // An item missed comes back later in the run; at the end a summary lists what needed more.
-// A run reads the pane's text when it starts and keeps those entries. What was missed is kept
-// for as long as the program runs, nowhere else; "导出卡片…" writes a scope's cards to a file the
-// reader names.
+// The state of all this is a morvasti::RecitationSession; the window shows it and forwards the
+// reader's keys and clicks to it. A run reads the pane's text when it starts and keeps those
+// entries. What was missed is kept for as long as the program runs, nowhere else; "导出卡片…"
+// writes a scope's cards to a file the reader names (CardsExport.h).
 //
 // The main window creates it at the first Ctrl+R; nothing of it exists before.
 class TRecitationWindow : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Way { Reveal, Write, NextHalf, Name };
+    using Way = morvasti::RecitationWay;
 
     TRecitationWindow(QWidget *owner, platform::TMemo *pane);
     ~TRecitationWindow() override;
 
-    // Ctrl+R: the window opens (or comes to the front); 本方 names the formula at the caret.
+    // Ctrl+R: the window opens (or comes to the front) as it was left; 本方 names the formula at
+    // the caret.
     void Open();
     // The context menu's entries: a run of the formula at a position of the pane's whole text,
     // or of its category.
@@ -62,11 +60,13 @@ public:
     void Reveal(bool all);
     void Judge(bool remembered);
     void Choose(int choice);
+    void GiveUp();
     void RetryMissed();
     void ExportCards();
     void OpenSummaryRow(int row);
 
-    bool Running() const { return m_run.has_value() && !m_run->Finished(); }
+    bool Running() const { return m_session.Running(); }
+    const morvasti::RecitationSession &Session() const { return m_session; }
 
     QComboBox *Scope = nullptr;
     QComboBox *Category = nullptr;
@@ -88,6 +88,7 @@ public:
     platform::TButton *Forgotten = nullptr;
     QPlainTextEdit *Answer = nullptr;
     platform::TButton *Check = nullptr;
+    platform::TButton *ShowAnswer = nullptr; // 看答案
     QList<platform::TButton *> Choices;
     platform::TEdit *NameAnswer = nullptr;
 
@@ -98,6 +99,7 @@ public:
 
     QStackedWidget *Pages = nullptr;   // the run, the summary, the empty message
     QStackedWidget *Actions = nullptr; // per way: judge, type, choose
+    QScrollArea *PagesView = nullptr;  // the pages scroll where the screen has no room for them
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -105,49 +107,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Item
-    {
-        std::int32_t entry = 0;
-        QString cue;             // 接句: the half shown
-        QStringList halves;      // what is recited, in halves
-        QList<bool> lineEnds;    // per half: whether it ends a line
-    };
+    QGridLayout *BuildChoices();
+    QWidget *BuildRunPage();
+    QWidget *BuildSummaryPage();
+    void Connect();
 
-    // The pane's text as it was read, and its entries (views into that text).
-    struct Snapshot
-    {
-        std::u16string text;
-        morvasti::VerseEntries entries;
-    };
-    std::shared_ptr<const Snapshot> ReadPane() const;
-    void ShowScopeChoices(const Snapshot &now);
-    void StartWith(std::vector<std::int32_t> entries);
-    Item ItemOf(std::int32_t runItem) const;
+    void ReadPane();
+    void ShowScopeChoices();
+    void ShowStarted(morvasti::StartOutcome outcome);
     void ShowItem();
+    void ShowHint();
+    void ShowChecked(morvasti::CheckOutcome outcome);
     void PlaceVerse(bool underTheAnswer);
     void ShowSummary();
     void ShowEmpty(const QString &text);
-    void Finish(bool right);
-    std::vector<std::int32_t> EntriesOfScope(const Snapshot &now) const;
-    void ShowResult(const morvasti::RecitationResult &result, const Item &item);
+    void FitScreen();
+    morvasti::RecitationScope ChosenScope() const;
+    morvasti::RecitationWay ChosenWay() const;
 
     QWidget *m_owner;
     QVBoxLayout *m_runRows = nullptr;
     QPointer<platform::TMemo> m_pane;
-    // What the run was read from; it keeps it while the pane changes.
-    std::shared_ptr<const Snapshot> m_snapshot;
-    std::vector<morvasti::HalfLineCue> m_cues;
-    std::optional<morvasti::RecitationRun> m_run;
-    Way m_way = Way::Write;
-    morvasti::MissedEntries m_missed;
-    std::vector<std::int32_t> m_neededMoreEntries;
-    std::vector<std::int32_t> m_choices;
+    morvasti::RecitationSession m_session;
     std::mt19937 m_random;
-    int m_shown = 0;      // 逐句显示: halves revealed
-    bool m_checked = false;
-    bool m_right = false;
     bool m_placed = false;
-    // Where 本方 is asked for: the pane's caret, or (-1 otherwise) the context menu's position.
-    int m_askedAt = -1;
-    int AskedAt() const;
+    bool m_showing = false; // the window sets the answer's text itself
 };

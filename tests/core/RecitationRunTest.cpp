@@ -227,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
     Verse, HiddenTest,
     testing::Values(
         HiddenCase{"wholeName", u">>>>>>一、甲\r\n1．四君子汤\r\n四君子汤中和义　参术茯苓甘草比\r\n",
-                   {u"□□□□中和义　参术茯苓甘草比"}},
+                   {u"□…中和义　参术茯苓甘草比"}},
         HiddenCase{"beginningOfTheName", u">>>>>>一、甲\r\n2．升阳益胃汤\r\n升阳益胃参术芪　黄连半夏草陈皮\r\n",
-                   {u"□□□□参术芪　黄连半夏草陈皮"}},
+                   {u"□…参术芪　黄连半夏草陈皮"}},
         HiddenCase{"everyPlaceOnEveryLine",
                    u">>>>>>一、甲\r\n1．独参汤\r\n独参功擅得嘉名\r\n又名独参与人参\r\n",
-                   {u"□□功擅得嘉名", u"又名□□与人参"}},
+                   {u"□…功擅得嘉名", u"又名□…与人参"}},
         HiddenCase{"notNamed", u">>>>>>一、甲\r\n1．甲乙丸\r\n丙丁戊己庚辛壬　癸子丑寅卯辰巳\r\n",
                    {u"丙丁戊己庚辛壬　癸子丑寅卯辰巳"}},
         HiddenCase{"outsideTheBmpIsOneCell", u">>>>>>一、甲\r\n1．\U00020000乙汤\r\n\U00020000乙汤方\r\n",
-                   {u"□□□方"}}),
+                   {u"□…方"}}),
     [](const testing::TestParamInfo<HiddenCase> &info) { return std::string(info.param.what); });

@@ -7,6 +7,8 @@
 // lines, not from the core's reader.
 #include "WindowTestMain.h"
 
+#include "CardsExport.h"
+#include "CardsFile.h"
 #include "RecitationMarks.h"
 #include "RecitationWindow.h"
 
@@ -25,6 +27,13 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
+#include <QTreeView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <functional>
 
 using namespace platform;
 
@@ -41,6 +50,7 @@ void Type(QWidget *widget, const QString &text)
 struct Formula
 {
     QString category;
+    QString section; // "", "增辑", or the appendix line
     QString name;
     int line = -1;
     QStringList verse;
@@ -50,17 +60,19 @@ QList<Formula> FormulasOfLines(const QStringList &lines)
 {
     static const QRegularExpression entryLine(QStringLiteral("^[0-9]+[．.](.+)$"));
     QList<Formula> out;
-    QString category;
+    QString category, section;
     bool open = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QLatin1String(">>>>>>"))) {
             category = line.mid(line.indexOf(QStringLiteral("、")) + 1);
+            section.clear();
             open = false;
         } else if (line == QStringLiteral("增辑") || line.startsWith(QStringLiteral("附："))) {
+            section = line;
             open = false;
         } else if (const auto m = entryLine.match(line); m.hasMatch()) {
-            out << Formula{category, m.captured(1), i, {}};
+            out << Formula{category, section, m.captured(1), i, {}};
             open = true;
         } else if (open && !line.isEmpty()) {
             out.last().verse << line;
@@ -120,6 +132,14 @@ private slots:
     void textSizeKeys();
     void contextMenuEntries_data();
     void contextMenuEntries();
+    void missingCharacterDrawnInPlace_data();
+    void missingCharacterDrawnInPlace();
+    void escapeThenCtrlRKeepsTheItemInHand();
+    void formulaFollowsTheCaret();
+    void enterDoesWhatTheFocusedControlDoes();
+    void scopeBoxShowsTheWholeName();
+    void windowStaysOnTheScreen();
+    void showAnswerAndTheSmallerOnes();
     void cleanup();
 
 private:
@@ -316,7 +336,8 @@ void RecitationTest::nameFromFour()
     StartRun(window, TRecitationWindow::Way::Name);
     const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
     QVERIFY2(!verse.contains(formula.left(2)), qPrintable(verse));
-    QVERIFY(verse.contains(QStringLiteral("□□")));
+    // One mark for the name, whatever its length.
+    QVERIFY2(verse.contains(QStringLiteral("□…")) && !verse.contains(QStringLiteral("□□")), qPrintable(verse));
     // Lines as written, the ideographic space between the halves kept.
     const QStringList lines = verse.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]")));
     QCOMPARE(lines.size(), FormulaNamed(formula).verse.size());
@@ -340,6 +361,10 @@ void RecitationTest::nameFromFour()
     }
     QCOMPARE(window->Note->text(), pickRight ? QStringLiteral("对：%1").arg(formula)
                                              : QStringLiteral("不对，应为 %1").arg(formula));
+    // Answered, the name shows in its verse and above it.
+    QVERIFY(window->Prompt->text().endsWith(formula));
+    const QString answered = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QVERIFY2(!answered.contains(QStringLiteral("□")), qPrintable(answered));
 }
 
 void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
@@ -353,6 +378,8 @@ void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
     for (const char answer : QByteArray("nyyny")) {
         QCOMPARE(window->Pages->currentIndex(), 0);
         asked << window->Prompt->text();
+        if (answer == 'y') // 记住了 is taken once something is revealed
+            QTest::keyClick(window->Verse, Qt::Key_Space);
         QTest::keyClick(window->Verse, answer == 'y' ? Qt::Key_Y : Qt::Key_N);
     }
     QCOMPARE(asked, (QStringList{QStringLiteral("乌梅丸"), QStringLiteral("化虫丸"), QStringLiteral("集效丸"),
@@ -361,6 +388,14 @@ void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
     QCOMPARE(window->SummaryText->text(), QStringLiteral("练完了：共 3 首，第一次就对的 2 首。下面这些练了不止一次："));
     QCOMPARE(window->SummaryList->count(), 1);
     QCOMPARE(window->SummaryList->item(0)->text(), QStringLiteral("乌梅丸（错 2 次）"));
+    // Esc and Ctrl+R bring the summary back with the focus on its list.
+    QTest::keyClick(window->SummaryList, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(WaitActive(window));
+    QTRY_COMPARE(QApplication::focusWidget(), window->SummaryList);
 
     // The row opens the formula in the pane, its entry line on top.
     QTest::keyClick(window->SummaryList, Qt::Key_Return);
@@ -384,10 +419,44 @@ void RecitationTest::missedScopeHoldsWhatWasMissed()
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
     const QString progress = window->Progress->text();
     QVERIFY2(progress.startsWith(QStringLiteral("第 1 首，共 2 首")), qPrintable(progress));
+    QTest::keyClick(window->Verse, Qt::Key_Return);
     QTest::keyClick(window->Verse, Qt::Key_Y);
     QCOMPARE(window->Prompt->text(), QStringLiteral("乌梅丸"));
 }
 
+// Runs the export with the dialog answered by answer; gives what the dialog showed.
+struct SaveDialogSeen
+{
+    bool seen = false;
+    QString title, accept, suggested, folder;
+    QStringList columns;
+};
+
+static SaveDialogSeen ExportWith(TRecitationWindow *window, const std::function<void(QFileDialog *)> &answer)
+{
+    SaveDialogSeen out;
+    QTimer::singleShot(0, window, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        out.seen = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        out.title = dialog->windowTitle();
+        out.accept = dialog->labelText(QFileDialog::Accept);
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            out.suggested = name->text();
+        out.folder = dialog->directory().absolutePath();
+        if (auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+            for (int c = 0; c < list->model()->columnCount(); ++c)
+                out.columns << list->model()->headerData(c, Qt::Horizontal).toString();
+        answer(dialog);
+    });
+    QTest::keyClick(window->Export, Qt::Key_Space);
+    return out;
+}
+
+// The cards of a category read back by the importer's rules; the dialog offers the scope's
+// name, opens where the last export went, and heads its size column 大小.
 void RecitationTest::exportReadBack()
 {
     QTemporaryDir folder;
@@ -396,41 +465,58 @@ void RecitationTest::exportReadBack()
     TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
-    QString title, accept;
-    bool native = true;
-    QTimer::singleShot(0, window, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        title = dialog->windowTitle();
-        accept = dialog->labelText(QFileDialog::Accept);
-        native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    const SaveDialogSeen first = ExportWith(window, [&](QFileDialog *dialog) {
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QTest::keyClick(window->Export, Qt::Key_Space);
-    QCOMPARE(title, QStringLiteral("导出卡片"));
-    QCOMPARE(accept, QStringLiteral("保存"));
-    QVERIFY(!native);
+    QVERIFY2(first.seen, "no save dialog of Qt's own");
+    QCOMPARE(first.title, QStringLiteral("导出卡片"));
+    QCOMPARE(first.accept, QStringLiteral("保存"));
+    QCOMPARE(first.suggested, QStringLiteral("补益之剂.txt"));
+    QVERIFY2(first.columns.contains(QStringLiteral("大小")) && !first.columns.contains(QStringLiteral("体积")),
+             qPrintable(first.columns.join(QLatin1Char('|'))));
+
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.endsWith('\n'));
-    const QStringList cards = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const CardsFile cards = ReadCardsFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    QCOMPARE(QString::fromStdString(cards.error), QString());
+    QCOMPARE(cards.headers.size(), std::size_t(5));
+    QCOMPARE(QString::fromStdString(cards.headers[0].first + ":" + cards.headers[0].second),
+             QStringLiteral("separator:tab"));
     QList<Formula> expected;
     for (const Formula &f : FormulasOfLines(m_verse))
         if (f.category == QStringLiteral("补益之剂"))
             expected << f;
-    QCOMPARE(cards.size() - 1, expected.size());
+    QCOMPARE(int(cards.records.size()), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        const QStringList fields = cards[i].split(QLatin1Char('\t'));
-        QCOMPARE(fields.size(), 2);
-        QCOMPARE(fields[0], QStringLiteral("补益之剂：") + expected[i].name);
-        QCOMPARE(fields[1], expected[i].verse.join(QStringLiteral("<br>")));
-        QVERIFY(!cards[i].contains(QLatin1Char('\r')));
+        const auto &fields = cards.records[std::size_t(i)];
+        QCOMPARE(fields.size(), std::size_t(5));
+        const QString section = expected[i].section.isEmpty() ? QString() : QStringLiteral("·") + expected[i].section;
+        QCOMPARE(QString::fromStdString(fields[0]),
+                 QStringLiteral("补益之剂") + section + QStringLiteral("：") + expected[i].name);
+        QCOMPARE(QString::fromStdString(fields[1]), expected[i].verse.join(QStringLiteral("<br>")));
+        QCOMPARE(QString::fromStdString(fields[2]), QStringLiteral("Morvasti::补益之剂"));
     }
     QVERIFY(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
+
+    // The next export: the whole work's name, in the folder just used; cancelled, nothing written.
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    const SaveDialogSeen second = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(second.suggested, QStringLiteral("全部方歌.txt"));
+    QCOMPARE(second.folder, QDir(folder.path()).absolutePath());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("卡片.txt")});
+
+    // A write that cannot be made leaves no file; one that can replaces the old file whole.
+    QVERIFY(!cards_export::WriteWhole(folder.filePath(QStringLiteral("无此文件夹/卡片.txt")), "x"));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("无此文件夹"))));
+    QVERIFY(!cards_export::WriteWhole(folder.path(), "x"));
+    QVERIFY(QFileInfo(folder.path()).isDir());
+    QVERIFY(cards_export::WriteWhole(path, "新"));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("新"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("卡片.txt")});
 }
 
 void RecitationTest::badAnswersLoseNothing_data()
@@ -563,6 +649,232 @@ void RecitationTest::contextMenuEntries()
              qPrintable(window->Progress->text()));
     if (count == 1)
         QCOMPARE(window->Prompt->text(), formula);
+}
+
+void RecitationTest::missingCharacterDrawnInPlace_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("默写 独参汤 without 嘉") << int(TRecitationWindow::Way::Write) << QStringLiteral("独参汤")
+                                        << Characters(FormulaNamed(QStringLiteral("独参汤")).verse).remove(QChar(u'嘉'))
+                                        << QStringLiteral("嘉");
+    QTest::newRow("接句 without 术") << int(TRecitationWindow::Way::NextHalf) << QStringLiteral("四君子汤")
+                                  << QStringLiteral("参茯苓甘草比") << QStringLiteral("术");
+}
+
+// After a check every missing character is drawn where it belongs, in the error colour on the
+// missing ground, not as an empty box.
+void RecitationTest::missingCharacterDrawnInPlace()
+{
+    QFETCH(int, way);
+    QFETCH(QString, formula);
+    QFETCH(QString, typed);
+    QFETCH(QString, missing);
+    TRecitationWindow *window = OpenAt(formula);
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way(way));
+    Type(window->Answer, typed);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QVERIFY2(!shown.contains(QStringLiteral("□")), qPrintable(shown));
+    const QString expected = way == int(TRecitationWindow::Way::Write)
+                                 ? Characters(FormulaNamed(formula).verse)
+                                 : QStringLiteral("参术茯苓甘草比");
+    QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')), expected);
+    const QString html = window->Verse->text();
+    const QString mark = QStringLiteral("<span style=\"background-color:%1\"><span style=\"color:%2\">%3</span></span>")
+                             .arg(RecitationMissingGround().name(), RecitationErrorColour().name(), missing);
+    QVERIFY2(html.contains(mark), qPrintable(html));
+}
+
+// Esc hides the window; Ctrl+R brings back the item in hand as it was: typed, then checked.
+void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
+    const auto escapeAndBack = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        Form1->activateWindow();
+        QVERIFY(WaitActive(Form1));
+        QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(WaitActive(window));
+    };
+    Type(window->Answer, verse.left(20));
+    escapeAndBack();
+    QCOMPARE(window->Answer->toPlainText(), verse.left(20));
+    QVERIFY(!window->Answer->isReadOnly());
+    Type(window->Answer, verse.mid(20));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    const QString marked = window->Verse->text();
+    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    escapeAndBack();
+    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    QCOMPARE(window->Verse->text(), marked);
+    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    QCOMPARE(QApplication::focusWidget(), window->Next);
+    QTest::keyClick(window->Next, Qt::Key_Return);
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QVERIFY2(window->SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")), qPrintable(window->SummaryText->text()));
+    // Ctrl+R on a summary with nothing missed: the focus on 开始 (with a list, on the list: see
+    // missedItemComesBackAndTheSummaryOpensIt).
+    escapeAndBack();
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), window->Start);
+}
+
+// With no run under way, 本方 is the formula at the pane's caret wherever the caret goes.
+void RecitationTest::formulaFollowsTheCaret()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+    const Formula baochi = FormulaNamed(QStringLiteral("保赤丹"));
+    int position = 0;
+    for (int i = 0; i < baochi.line; ++i)
+        position += int(m_verse[i].size()) + 2;
+    Form1->Memo2->SetSelStart(position + 2); // as a find or a category click puts it
+    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（保赤丹）"));
+    QCOMPARE(window->Category->currentText(), QStringLiteral("经产之剂"));
+    StartRun(window, TRecitationWindow::Way::Write);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("保赤丹"));
+    // During a run the caret may wander; the run keeps its formula, the box says where it is.
+    Form1->Memo2->SetSelStart(0);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("保赤丹"));
+    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+}
+
+// Enter on a focused control does what that control does.
+void RecitationTest::enterDoesWhatTheFocusedControlDoes()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    // 方式 changed during a run: Enter there starts a run of the new way.
+    window->WayChoice->setFocus();
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Reveal)));
+    QTest::keyClick(window->WayChoice, Qt::Key_Return);
+    QCOMPARE(window->Actions->currentIndex(), 0);
+    QCOMPARE(window->Session().Shown(), 0);
+    // A button: pressed, not the run's Enter.
+    window->Forgotten->setFocus();
+    QTest::keyClick(window->Forgotten, Qt::Key_Return);
+    QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+    QCOMPARE(window->Session().Shown(), 0);
+    window->Check->setFocus();
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Write)));
+    window->Start->setFocus();
+    QTest::keyClick(window->Start, Qt::Key_Return);
+    QCOMPARE(window->Actions->currentIndex(), 1);
+    Type(window->Answer, QStringLiteral("四君子"));
+    window->ShowAnswer->setFocus();
+    QTest::keyClick(window->ShowAnswer, Qt::Key_Return);
+    QCOMPARE(window->Note->text(), QStringLiteral("答案如上，稍后再练"));
+    // On the summary's choice boxes Enter starts a run.
+    QTest::keyClick(window->Next, Qt::Key_Return);
+    Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(window->Next, Qt::Key_Return);
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    window->Order->setFocus();
+    QTest::keyClick(window->Order, Qt::Key_Return);
+    QCOMPARE(window->Pages->currentIndex(), 0);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+}
+
+// The scope box holds the whole of the longest name.
+void RecitationTest::scopeBoxShowsTheWholeName()
+{
+    QString longest;
+    for (const Formula &f : FormulasOfLines(m_verse))
+        if (f.name.size() > longest.size())
+            longest = f.name;
+    for (const QString &name : {QStringLiteral("当归生姜羊肉汤"), longest}) {
+        TRecitationWindow *window = OpenAt(name);
+        QVERIFY(window);
+        const QString text = QStringLiteral("本方（%1）").arg(name);
+        QCOMPARE(window->Scope->currentText(), text);
+        QStyleOptionComboBox option;
+        option.initFrom(window->Scope);
+        option.rect = window->Scope->rect();
+        option.editable = false;
+        const QRect field = window->Scope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, window->Scope);
+        QVERIFY2(field.width() >= window->Scope->fontMetrics().horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(field.width())
+                                .arg(window->Scope->fontMetrics().horizontalAdvance(text))));
+        window->close();
+        Form1->activateWindow();
+        QVERIFY(WaitActive(Form1));
+    }
+}
+
+// A checked 默写 of a long verse in large text: the window stays inside the screen's available
+// area and its pages scroll.
+void RecitationTest::windowStaysOnTheScreen()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("妊娠六合汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
+    Type(window->Answer, QStringLiteral("又"));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!window->Score->text().isEmpty());
+    const QRect area = window->screen()->availableGeometry();
+    QTRY_VERIFY2(area.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                                .arg(area.width()).arg(area.height())));
+    QVERIFY(window->PagesView->verticalScrollBar()->maximum() > 0 ||
+            window->PagesView->horizontalScrollBar()->maximum() > 0);
+    QTest::keyClick(window->Answer, Qt::Key_0, Qt::ControlModifier);
+}
+
+// 看答案, 接句's button, an empty summary, and 首字提示's tip in each way.
+void RecitationTest::showAnswerAndTheSmallerOnes()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("独参汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
+    QCOMPARE(window->Note->text(), QStringLiteral("答案如上，稍后再练"));
+    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')),
+             Characters(FormulaNamed(QStringLiteral("独参汤")).verse));
+    QTest::keyClick(window->Next, Qt::Key_Space);
+    QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+
+    StartRun(window, TRecitationWindow::Way::NextHalf);
+    QCOMPARE(window->Next->text(), QStringLiteral("下一句"));
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    QVERIFY(!window->Remembered->isEnabled());
+    QTest::keyClick(window->Verse, Qt::Key_Y);
+    QCOMPARE(window->Pages->currentIndex(), 0);
+    QTest::keyClick(window->Verse, Qt::Key_Return);
+    QVERIFY(window->Remembered->isEnabled());
+    QTest::keyClick(window->Verse, Qt::Key_Y);
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QVERIFY(!window->SummaryList->isVisibleTo(window));
+    QVERIFY(!window->Retry->isVisibleTo(window));
+
+    QStringList tips;
+    for (int i = 0; i < window->WayChoice->count(); ++i) {
+        window->WayChoice->setCurrentIndex(i);
+        QVERIFY(window->Hint->isEnabled());
+        tips << window->Hint->toolTip();
+    }
+    QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), window->WayChoice->count());
+    // With the hint: 认方 gives the name's first character.
+    window->Hint->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Name);
+    QCOMPARE(window->Note->text(), QStringLiteral("首字：独"));
+    window->Hint->setChecked(false);
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)

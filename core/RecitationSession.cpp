@@ -1,0 +1,359 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "RecitationSession.h"
+
+#include <algorithm>
+
+namespace morvasti {
+
+namespace {
+
+// Counted characters of a text: code points that the comparison does not leave out.
+std::int32_t CountedChars(std::u16string_view text)
+{
+    std::int32_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (!IsIgnoredInRecitation(c))
+            ++count;
+    }
+    return count;
+}
+
+// The first character of a text (a pair of surrogates whole), or nothing.
+std::u16string FirstCharacter(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    const bool pair = text.size() > 1 && text[0] >= 0xD800 && text[0] < 0xDC00;
+    return std::u16string(text.substr(0, pair ? 2 : 1));
+}
+
+std::u16string Number(std::int32_t n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+} // namespace
+
+const std::vector<RecitationWayInfo> &RecitationWays()
+{
+    static const std::vector<RecitationWayInfo> ways{
+        {RecitationWay::Reveal, u"逐句显示", u"首", u"每个遮住的半句露出第一个字", false},
+        {RecitationWay::Write, u"默写", u"首", u"每半句的第一个字先写在原处，写到那里就不再显示", true},
+        {RecitationWay::NextHalf, u"接句", u"句", u"给出要接的下句的第一个字", true},
+        {RecitationWay::Name, u"认方", u"首", u"给出方名的第一个字", true},
+    };
+    return ways;
+}
+
+const RecitationWayInfo &WayInfo(RecitationWay way)
+{
+    for (const RecitationWayInfo &info : RecitationWays())
+        if (info.way == way)
+            return info;
+    return RecitationWays().front();
+}
+
+RecitationSession::RecitationSession() : m_text(std::make_shared<Text>()) {}
+
+void RecitationSession::SetText(std::u16string text)
+{
+    auto now = std::make_shared<Text>();
+    now->text = std::move(text);
+    now->entries = ReadVerseEntries(now->text);
+    m_text = std::move(now);
+    SetCaret(m_caret);
+}
+
+void RecitationSession::SetCaret(std::int32_t position)
+{
+    m_caret = position;
+    const std::int32_t at = FormulaAtCaret();
+    if (at >= 0)
+        m_category = m_text->entries.entries[at].category;
+}
+
+std::int32_t RecitationSession::FormulaAtCaret() const
+{
+    return EntryAt(m_text->entries, std::max(0, m_caret));
+}
+
+std::vector<std::int32_t> RecitationSession::EntriesOfScope() const
+{
+    std::int32_t which = 0;
+    if (m_scope == RecitationScope::Formula)
+        which = FormulaAtCaret();
+    else if (m_scope == RecitationScope::Category)
+        which = m_category;
+    return EntriesInScope(m_text->entries, m_scope, which, m_missed);
+}
+
+std::u16string RecitationSession::ScopeName() const
+{
+    const std::vector<std::int32_t> entries = EntriesOfScope();
+    if (entries.empty())
+        return {};
+    const VerseEntry &first = m_text->entries.entries[entries.front()];
+    switch (m_scope) {
+    case RecitationScope::Formula:
+        return std::u16string(first.name);
+    case RecitationScope::Category:
+        return std::u16string(m_text->entries.categories[first.category].name);
+    case RecitationScope::All:
+        return u"全部方歌";
+    case RecitationScope::Missed:
+        return u"错题";
+    }
+    return {};
+}
+
+StartOutcome RecitationSession::Start(std::uint32_t seed)
+{
+    if (m_text->entries.entries.empty()) {
+        m_run.reset();
+        return StartOutcome::NoEntries;
+    }
+    std::vector<std::int32_t> entries = EntriesOfScope();
+    if (entries.empty()) {
+        m_run.reset();
+        return m_scope == RecitationScope::Missed ? StartOutcome::NoneMissed : StartOutcome::NoneInScope;
+    }
+    m_runText = m_text;
+    m_runWay = m_way;
+    if (m_runWay == RecitationWay::NextHalf) {
+        m_cues = HalfLineCues(m_runText->entries, entries);
+        std::vector<std::int32_t> items;
+        for (std::size_t i = 0; i < m_cues.size(); ++i)
+            items.push_back(static_cast<std::int32_t>(i));
+        if (items.empty()) {
+            m_run.reset();
+            return StartOutcome::NoHalves;
+        }
+        return StartWith({}, std::move(items), seed);
+    }
+    m_cues.clear();
+    return StartWith(std::move(entries), {}, seed);
+}
+
+StartOutcome RecitationSession::RetryMissed(std::uint32_t seed)
+{
+    if (!Finished() || m_run->NeededMore().empty())
+        return StartOutcome::NoneMissed;
+    std::vector<std::int32_t> items = m_run->NeededMore();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    if (m_runWay == RecitationWay::NextHalf)
+        return StartWith({}, std::move(items), seed);
+    return StartWith(std::move(items), {}, seed);
+}
+
+StartOutcome RecitationSession::StartWith(std::vector<std::int32_t> entries, std::vector<std::int32_t> cueItems,
+                                          std::uint32_t seed)
+{
+    m_seed = seed;
+    std::vector<std::int32_t> items = m_runWay == RecitationWay::NextHalf ? std::move(cueItems) : std::move(entries);
+    m_run.emplace(Ordered(std::move(items), m_order, seed));
+    Enter();
+    return StartOutcome::Started;
+}
+
+RecitationItem RecitationSession::ItemOf(std::int32_t runItem) const
+{
+    RecitationItem item;
+    if (m_runWay == RecitationWay::NextHalf) {
+        const HalfLineCue &cue = m_cues[runItem];
+        item.entry = cue.entry;
+        item.cue = std::u16string(cue.cue);
+        item.halves.emplace_back(cue.answer);
+        item.lineEnds.push_back(true);
+        return item;
+    }
+    item.entry = runItem;
+    for (const VerseLine &line : m_runText->entries.entries[runItem].verse) {
+        item.halves.emplace_back(line.first);
+        item.lineEnds.push_back(line.second.empty());
+        if (!line.second.empty()) {
+            item.halves.emplace_back(line.second);
+            item.lineEnds.push_back(true);
+        }
+    }
+    return item;
+}
+
+void RecitationSession::Enter()
+{
+    m_shown = 0;
+    m_typed.clear();
+    m_checked = m_right = m_gaveUp = false;
+    m_result = {};
+    m_choices.clear();
+    if (!Running()) {
+        m_item = {};
+        return;
+    }
+    m_item = ItemOf(m_run->Current());
+    if (m_runWay == RecitationWay::Name)
+        m_choices = NameChoices(m_runText->entries, m_item.entry, m_seed++);
+}
+
+void RecitationSession::Answer(bool right)
+{
+    if (!right)
+        m_missed.Add(m_runText->entries.entries[m_item.entry]);
+    m_run->Answer(right);
+    Enter();
+}
+
+bool RecitationSession::Reveal(bool all)
+{
+    if (!Running() || m_runWay != RecitationWay::Reveal)
+        return false;
+    const auto halves = static_cast<std::int32_t>(m_item.halves.size());
+    m_shown = all ? halves : std::min(halves, m_shown + 1);
+    return true;
+}
+
+bool RecitationSession::Judge(bool remembered)
+{
+    if (!CanJudge(remembered))
+        return false;
+    Answer(remembered);
+    return true;
+}
+
+void RecitationSession::Type(std::u16string typed)
+{
+    if (Running() && !m_checked)
+        m_typed = std::move(typed);
+}
+
+CheckOutcome RecitationSession::Check()
+{
+    if (!Running() || !WayInfo(m_runWay).typed || m_checked)
+        return CheckOutcome::NotNow;
+    if (m_typed.size() > kRecitationLimit)
+        return CheckOutcome::TooLong;
+    if (CountedChars(m_typed) == 0)
+        return CheckOutcome::NothingTyped;
+    if (m_runWay == RecitationWay::Name) {
+        const std::u16string_view name = m_runText->entries.entries[m_item.entry].name;
+        m_result = CompareRecitation(name, m_typed);
+    } else {
+        std::u16string verse;
+        for (const std::u16string &half : m_item.halves)
+            verse += (verse.empty() ? u"" : u"\n") + half;
+        m_result = CompareRecitation(verse, m_typed);
+        if (m_result.tooLong)
+            return CheckOutcome::TooLong;
+    }
+    m_right = m_result.right == m_result.verseChars && m_result.extra == 0;
+    m_checked = true;
+    return CheckOutcome::Checked;
+}
+
+bool RecitationSession::GiveUp()
+{
+    if (!Running() || !WayInfo(m_runWay).typed || m_checked)
+        return false;
+    std::u16string verse;
+    if (m_runWay == RecitationWay::Name)
+        verse = m_runText->entries.entries[m_item.entry].name;
+    else
+        for (const std::u16string &half : m_item.halves)
+            verse += (verse.empty() ? u"" : u"\n") + half;
+    m_result = CompareRecitation(verse, m_typed.size() > kRecitationLimit ? std::u16string_view() : m_typed);
+    m_right = false;
+    m_checked = m_gaveUp = true;
+    return true;
+}
+
+std::u16string RecitationSession::ScoreText() const
+{
+    if (!m_checked || m_runWay == RecitationWay::Name)
+        return {};
+    std::u16string text = Number(m_result.right) + u" / " + Number(m_result.verseChars) + u" 字";
+    if (m_result.extra > 0)
+        text += u"，多 " + Number(m_result.extra) + u" 字";
+    return text;
+}
+
+bool RecitationSession::Next()
+{
+    if (!Running() || !m_checked)
+        return false;
+    Answer(m_right);
+    return true;
+}
+
+bool RecitationSession::Choose(std::int32_t choice)
+{
+    if (!Running() || m_runWay != RecitationWay::Name || m_checked || choice < 0 ||
+        choice >= static_cast<std::int32_t>(m_choices.size()))
+        return false;
+    m_typed = m_runText->entries.entries[m_choices[choice]].name;
+    return Check() == CheckOutcome::Checked;
+}
+
+std::u16string RecitationSession::NameShown() const
+{
+    if (!Running() || m_runWay != RecitationWay::Name || !m_checked)
+        return {};
+    return std::u16string(m_runText->entries.entries[m_item.entry].name);
+}
+
+std::vector<bool> RecitationSession::HintedHalves() const
+{
+    std::vector<bool> out(m_item.halves.size(), false);
+    if (!m_hint || !Running() || m_checked)
+        return out;
+    if (m_runWay == RecitationWay::Reveal) {
+        std::fill(out.begin(), out.end(), true);
+        return out;
+    }
+    if (m_runWay != RecitationWay::Write)
+        return out;
+    const std::int32_t typed = CountedChars(m_typed);
+    std::int32_t start = 0;
+    for (std::size_t i = 0; i < m_item.halves.size(); ++i) {
+        out[i] = typed <= start;
+        start += CountedChars(m_item.halves[i]);
+    }
+    return out;
+}
+
+std::u16string RecitationSession::HintCharacter() const
+{
+    if (!m_hint || !Running() || m_checked)
+        return {};
+    if (m_runWay == RecitationWay::NextHalf && !m_item.halves.empty())
+        return FirstCharacter(m_item.halves.front());
+    if (m_runWay == RecitationWay::Name)
+        return FirstCharacter(m_runText->entries.entries[m_item.entry].name);
+    return {};
+}
+
+std::vector<SummaryRow> RecitationSession::Summary() const
+{
+    std::vector<SummaryRow> rows;
+    if (!m_run)
+        return rows;
+    for (const std::int32_t runItem : m_run->NeededMore()) {
+        const RecitationItem item = ItemOf(runItem);
+        SummaryRow row;
+        row.entry = item.entry;
+        row.what = std::u16string(m_runText->entries.entries[item.entry].name);
+        if (m_runWay == RecitationWay::NextHalf)
+            row.what += u"：" + item.halves.front();
+        row.misses = m_run->Misses(runItem);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace morvasti
