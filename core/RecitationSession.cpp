@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "RecitationSession.h"
 
+#include "Readings.h"
+
 #include <algorithm>
 
 namespace morvasti {
@@ -243,7 +245,8 @@ CheckOutcome RecitationSession::Check()
         return CheckOutcome::NothingTyped;
     if (m_runWay == RecitationWay::Name) {
         const std::u16string_view name = m_runText->entries.entries[m_item.entry].name;
-        m_result = CompareRecitation(name, m_typed);
+        // A name typed in pinyin (四君子汤 as si jun zi tang or sijunzitang) is the name.
+        m_result = CompareRecitation(name, SpellsName(name, m_typed) ? std::u16string(name) : m_typed);
     } else {
         std::u16string verse;
         for (const std::u16string &half : m_item.halves)

@@ -186,6 +186,39 @@ TEST(SessionTest, NameShownAfterTheAnswerAndGivingUpIsAMiss)
     EXPECT_EQ(write.Summary()[0].what, u"独参汤");
 }
 
+// 认方 takes the name typed in characters or in pinyin, tones and spaces optional; a reading
+// that is not the formula's (参 cān, 散 sàn) or a name by initials is a miss.
+TEST(SessionTest, NameTypedInPinyin)
+{
+    struct Case
+    {
+        const char16_t *formula;
+        const char16_t *typed;
+        bool right;
+    };
+    const Case cases[] = {
+        {u"四君子汤", u"四君子汤", true},
+        {u"四君子汤", u"si jun zi tang", true},
+        {u"四君子汤", u"sijunzitang", true},
+        {u"四君子汤", u"sì jūn zǐ tāng", true},
+        {u"四君子汤", u"si4jun1zi3tang1", true},
+        {u"四君子汤", u"sjzt", false},
+        {u"四君子汤", u"si jun zi", false},
+        {u"独参汤", u"du shen tang", true},
+        {u"独参汤", u"du can tang", false},
+        {u"四逆散", u"si ni san", true},
+        {u"四逆散", u"si4 ni4 san3", true},
+        {u"四逆散", u"si4 ni4 san4", false},
+    };
+    for (const Case &c : cases) {
+        RecitationSession name = SessionAt(c.formula, RecitationWay::Name);
+        ASSERT_EQ(name.Start(1), StartOutcome::Started);
+        name.Type(c.typed);
+        ASSERT_EQ(name.Check(), CheckOutcome::Checked);
+        EXPECT_EQ(name.Right(), c.right) << "case " << (&c - cases);
+    }
+}
+
 // Typing nothing or too much changes nothing; a way changed during a run waits for the next.
 TEST(SessionTest, BadChecksAndChangesDuringARunLoseNothing)
 {
