@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane Morvasti"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -54,6 +54,12 @@ trap 'exit 1' INT TERM
 start_xvfb || exit 1
 QT_QPA_PLATFORM=xcb build/bench/process_timer "$runs" bare=build/bench/startup_bare \
     pane=build/bench/startup_text_pane floor=build/bench/startup_floor reader=build/bench/startup_reader $skinOff >"$out/startup-xvfb.txt"
+
+stop_x11
+echo "朗读, Xvfb and a private speech-dispatcher..." >&2
+# Two medians: Ctrl+L to the first sound, and espeak-ng alone to its first sound; nothing where
+# the speech tools are missing.
+speech=$(sh bench/speech_latency.sh build/ui/Morvasti 5 2>"$out/speech.log" | tail -n 1)
 
 # median of a Google Benchmark row, in milliseconds
 gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
@@ -132,6 +138,8 @@ row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithR
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"
 row "Recitation window, open to first frame" "$(gb "$w" OpenRecitation)" "$(gb "$w" PlainDialog)" ms abs 50
+# 朗读: the first Ctrl+L of a fresh start (the engine made then) to the first sound written.
+row "朗读, Ctrl+L to first sound (base: espeak-ng)" "$(echo "$speech" | awk 'NF == 2 { print $1 }')" "$(echo "$speech" | awk 'NF == 2 { print $2 }')" ms ratio 1.5
 echo
 echo "The recitation reference row is no goal: every verse line of the work taken as one verse,"
 echo "where the alignment splits the verse rather than keep a matrix of its steps."

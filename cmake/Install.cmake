@@ -74,6 +74,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${MORVASTI_HOME_SITE}/")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+    # 朗读 speaks through speech-dispatcher's client library (loaded at the first 朗读) and
+    # espeak-ng's pinyin voice; without them the reader works as before and says that no voice
+    # is to be had.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libspeechd2, speech-dispatcher, espeak-ng")
     set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
     set(CPACK_STRIP_FILES ON)
     set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -18,7 +18,8 @@
 //   (Cards.h);
 // - the readings (pinyin) of any text and find by pinyin (Readings.h, included where used),
 //   from tables that the build makes from the reviewed readings and the character database
-//   (scripts/make-reading-table.py) and that are set up on first use.
+//   (scripts/make-reading-table.py) and that are set up on first use; the text that 朗读 hands
+//   a speech engine (SpeechText.h).
 // Nothing here keeps state or knows about windows: the window unit (ui/) hands in the pane's
 // current text and acts on the results, the tests and benchmarks call the same functions
 // directly.

@@ -16,7 +16,7 @@ clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse
 unicode-data
-qt6-speech-dev qt6-declarative-dev speech-dispatcher espeak-ng sox
+libspeechd-dev speech-dispatcher espeak-ng sox
 "
 
 . "$(dirname "$0")/packages.sh"

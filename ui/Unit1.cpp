@@ -5,6 +5,7 @@
 #include "Core.h"
 #include "FindWindow.h"
 #include "PaneReadings.h"
+#include "ReadAloud.h"
 #include "RecitationWindow.h"
 
 #include <QMenu>
@@ -46,6 +47,16 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ToggleReadAloud(); });
+    // Esc is the window's only while it reads.
+    m_stopReading = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopReading->setEnabled(false);
+    connect(m_stopReading, &QShortcut::activated, this, [this] {
+        Application->HandleEvent([this] {
+            if (m_readAloud)
+                m_readAloud->Stop();
+        });
+    });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         ToggleReadings(PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2);
     });
@@ -72,6 +83,47 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
         connect(pane, &TMemo::ContextMenuOpening, this,
                 [this, pane](QMenu *menu, int) { AddReadingsEntry(menu, pane); });
     }
+    // 朗读 after 注音.
+    for (TMemo *pane : {Memo1, Memo2})
+        connect(pane, &TMemo::ContextMenuOpening, this,
+                [this, pane](QMenu *menu, int position) { AddSpeechEntry(menu, pane, position); });
+}
+
+TMemo *TForm1::ShownPane() const
+{
+    return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
+}
+
+TReadAloud *TForm1::MakeReadAloud()
+{
+    if (!m_readAloud) {
+        m_readAloud = new TReadAloud(this, Memo2, StatusBar1);
+        connect(m_readAloud, &TReadAloud::ReadingChanged, m_stopReading, &QShortcut::setEnabled);
+    }
+    return m_readAloud;
+}
+
+void TForm1::ReadAloud(TMemo *pane, int position)
+{
+    MakeReadAloud()->Read(pane, position);
+}
+
+void TForm1::ToggleReadAloud()
+{
+    MakeReadAloud()->Toggle(ShownPane());
+}
+
+void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
+{
+    QAction *item = menu->addAction(QStringLiteral("朗读") + QLatin1Char('\t') +
+                                    QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
+    if (m_readAloud && !m_readAloud->IsAvailable()) {
+        item->setEnabled(false);
+        item->setToolTip(platform::kNoChineseVoice);
+        menu->setToolTipsVisible(true);
+    }
+    connect(item, &QAction::triggered, menu,
+            [this, pane, position] { Application->HandleEvent([=] { ReadAloud(pane, position); }); });
 }
 
 void TForm1::ToggleReadings(TMemo *pane)
@@ -170,9 +222,7 @@ void TForm1::ListBox1Click(TObject *)
 void TForm1::OpenFind()
 {
     if (!m_findWindow)
-        m_findWindow = new TFindWindow(this, PageControl1, [this]() -> TMemo * {
-            return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
-        });
+        m_findWindow = new TFindWindow(this, PageControl1, [this] { return ShownPane(); });
     m_findWindow->Open();
 }
 

@@ -19,8 +19,10 @@
 #include "ui_Unit1.h"
 
 class QMenu;
+class QShortcut;
 class TFindWindow;
 class TRecitationWindow;
+class TReadAloud;
 
 class TForm1 : public platform::TForm, public Ui::Form1
 {
@@ -45,6 +47,12 @@ public:
     void OpenRecitation();
     TRecitationWindow *RecitationWindow() const { return m_recitationWindow; }
 
+    // 朗读: Ctrl+L reads at the caret of the pane shown (the selection, else the formula or the
+    // paragraph there) and stops a reading; Esc stops it too. Made at the first use.
+    void ReadAloud(platform::TMemo *pane, int position);
+    void ToggleReadAloud();
+    TReadAloud *Speech() const { return m_readAloud; }
+
     // The entries that the reader's context menus end with: those of the panes after the edit's
     // own, and the category list's (which has none of its own). Each does what its key does and
     // shows that key. control is the pane or the list whose menu it is.
@@ -59,8 +67,15 @@ private:
     // position, where the reader asked for the menu.
     void AddRecitationEntries(QMenu *menu, int position);
     void AddReadingsEntry(QMenu *menu, platform::TMemo *pane);
+    // Both panes' "朗读", the last of the reader's entries; disabled with the reason as its tip
+    // where no voice is to be had.
+    void AddSpeechEntry(QMenu *menu, platform::TMemo *pane, int position);
+    platform::TMemo *ShownPane() const;
+    TReadAloud *MakeReadAloud();
     TFindWindow *m_findWindow = nullptr;
     TRecitationWindow *m_recitationWindow = nullptr;
+    TReadAloud *m_readAloud = nullptr;
+    QShortcut *m_stopReading = nullptr;
 };
 
 extern TForm1 *Form1;

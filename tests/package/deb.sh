@@ -37,6 +37,14 @@ lint)
         echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" ||
             { echo "FAIL: the package does not depend on $needed"; exit 1; }
     done
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    echo "Recommends: $recommends"
+    for speech in libspeechd2 speech-dispatcher espeak-ng; do
+        echo "$recommends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" ||
+            { echo "FAIL: the package does not recommend $speech"; exit 1; }
+        echo "$depends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" &&
+            { echo "FAIL: the package depends on $speech, which only 朗读 needs"; exit 1; }
+    done
     ;;
 
 install)

@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "Speech.h"
+
+#include <QTimer>
+
+namespace platform {
+
+TSpeechEngine *MakeSystemSpeechEngine(QObject *parent); // QtSpeechEngine.cpp or SapiSpeechEngine.cpp
+
+namespace {
+
+SpeechEngineFactory &Factory()
+{
+    static SpeechEngineFactory factory;
+    return factory;
+}
+
+} // namespace
+
+TSpeechEngine *MakeSpeechEngine(QObject *parent)
+{
+    return Factory() ? Factory()(parent) : MakeSystemSpeechEngine(parent);
+}
+
+void SetSpeechEngineFactory(SpeechEngineFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+TSpeechReader::TSpeechReader(QObject *parent) : QObject(parent)
+{
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    connect(m_pause, &QTimer::timeout, this, [this] {
+        ++m_current;
+        SayCurrent();
+    });
+}
+
+TSpeechReader::~TSpeechReader()
+{
+    // Closing the program while it reads silences it at once.
+    if (m_engine && IsReading())
+        m_engine->Stop();
+}
+
+void TSpeechReader::Speak(const QList<TSpeechSegment> &segments)
+{
+    Stop();
+    m_segments = segments;
+    if (!m_engine) {
+        m_engine = MakeSpeechEngine(this);
+        if (m_engine) {
+            connect(m_engine, &TSpeechEngine::StateChanged, this, [this] {
+                if (m_engine->EngineState() == TSpeechEngine::State::Unavailable)
+                    GiveUp();
+                else if (m_waiting && m_engine->EngineState() == TSpeechEngine::State::Ready)
+                    Begin();
+            });
+            connect(m_engine, &TSpeechEngine::Said, this, &TSpeechReader::OnSaid);
+            connect(m_engine, &TSpeechEngine::Failed, this, &TSpeechReader::GiveUp);
+        }
+    }
+    if (!m_engine || m_engine->EngineState() == TSpeechEngine::State::Unavailable) {
+        m_waiting = true;
+        GiveUp();
+        return;
+    }
+    m_waiting = true;
+    if (m_engine->EngineState() == TSpeechEngine::State::Ready)
+        Begin();
+}
+
+void TSpeechReader::Begin()
+{
+    m_waiting = false;
+    m_current = 0;
+    SayCurrent();
+}
+
+void TSpeechReader::SayCurrent()
+{
+    if (m_current >= m_segments.size()) {
+        End();
+        return;
+    }
+    emit SegmentStarted(m_current);
+    // The signal's receiver may have stopped the reading.
+    if (m_current >= 0)
+        m_engine->Say(m_segments.at(m_current).spoken);
+}
+
+void TSpeechReader::OnSaid()
+{
+    if (m_current < 0)
+        return;
+    const int done = m_current;
+    emit SegmentFinished(done);
+    if (m_current != done)
+        return;
+    m_pause->start(done + 1 < m_segments.size() ? m_segments.at(done).pauseAfter : 0);
+}
+
+void TSpeechReader::GiveUp()
+{
+    const bool wasReading = IsReading();
+    m_available = false;
+    m_pause->stop();
+    m_current = -1;
+    m_waiting = false;
+    if (m_engine)
+        m_engine->Stop();
+    if (wasReading) {
+        emit Unavailable(kNoChineseVoice);
+        emit Finished();
+    }
+}
+
+void TSpeechReader::Stop()
+{
+    if (!IsReading())
+        return;
+    m_pause->stop();
+    m_current = -1;
+    m_waiting = false;
+    if (m_engine)
+        m_engine->Stop();
+    emit Finished();
+}
+
+void TSpeechReader::End()
+{
+    m_current = -1;
+    emit Finished();
+}
+
+} // namespace platform

@@ -1,0 +1,409 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+// 朗读 in the main window, with a fake engine behind the speech layer's interface: the entries,
+// the key, the mark following the segment being said, stopping, and the message where no
+// voice is to be had.
+#include "WindowTestMain.h"
+
+#include "Core.h"
+#include "ReadAloud.h"
+#include "Speech.h"
+#include "SpeechText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+
+using namespace platform;
+
+namespace {
+
+// Says nothing: records what it is handed; the test decides when a piece has been said.
+class FakeSpeechEngine final : public TSpeechEngine
+{
+public:
+    explicit FakeSpeechEngine(QObject *parent, State state) : TSpeechEngine(parent), state(state) {}
+    State EngineState() const override { return state; }
+    void Say(const QString &pinyin) override
+    {
+        said << pinyin;
+        saying = true;
+    }
+    void Stop() override
+    {
+        saying = false;
+        ++stops;
+    }
+    // The piece being said is done.
+    void FinishSaying()
+    {
+        QVERIFY(saying);
+        saying = false;
+        emit Said();
+    }
+    void Fail()
+    {
+        state = State::Unavailable;
+        saying = false;
+        emit Failed();
+    }
+
+    State state;
+    QStringList said;
+    bool saying = false;
+    int stops = 0;
+};
+
+FakeSpeechEngine *g_engine = nullptr;
+int g_made = 0;
+TSpeechEngine::State g_nextState = TSpeechEngine::State::Ready;
+
+// The pane's marks as whole-text spans.
+QList<QPair<int, int>> MarksOf(const TMemo *pane)
+{
+    QList<QPair<int, int>> out;
+    for (const auto &mark : pane->extraSelections()) {
+        const int start = pane->WholeTextPosition(mark.cursor.selectionStart());
+        out << qMakePair(start, pane->WholeTextPosition(mark.cursor.selectionEnd()) - start);
+    }
+    return out;
+}
+
+QString MarkedText(const TMemo *pane)
+{
+    const auto marks = MarksOf(pane);
+    return marks.size() == 1 ? pane->Text().mid(marks[0].first, marks[0].second) : QString();
+}
+
+// The menu of pane opened with the menu key: the entry with these words, handed to use while
+// the menu is up.
+bool WithEntry(TMemo *pane, const QString &words, const std::function<void(QMenu *, QAction *)> &use)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (seen || !menu || !menu->isVisible())
+            return;
+        seen = true;
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == words)
+                found = action;
+        use(menu, found);
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll.start();
+    const QPoint at = pane->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, pane->mapToGlobal(at));
+    QCoreApplication::sendEvent(pane, &event);
+    if (!QTest::qWaitFor([&] { return seen; }, 5000))
+        return false;
+    QTest::qWait(0);
+    return seen;
+}
+
+int PositionOf(const TMemo *pane, const QString &text)
+{
+    return static_cast<int>(pane->Text().indexOf(text));
+}
+
+} // namespace
+
+class SpeechTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nothingOfSpeechBeforeItsFirstUse();
+    void keyReadsTheFormulaAtTheCaret();
+    void markFollowsIntoView();
+    void whatIsRead_data();
+    void whatIsRead();
+    void menuEntryReadsWhereAsked_data();
+    void menuEntryReadsWhereAsked();
+    void stops_data();
+    void stops();
+    void editEndsTheReading();
+    void noVoiceAtAll();
+    void failingEngineDisablesTheEntries();
+    void cleanup();
+
+private:
+    void StartAt(TMemo *pane, int position);
+    QString m_verse;
+};
+
+void SpeechTest::initTestCase()
+{
+    SetSpeechEngineFactory([](QObject *parent) -> TSpeechEngine * {
+        ++g_made;
+        auto *engine = new FakeSpeechEngine(parent, g_nextState);
+        if (g_nextState == TSpeechEngine::State::Ready)
+            g_engine = engine;
+        return engine;
+    });
+    QVERIFY(Form1);
+    QVERIFY(ShowActiveForm1());
+    m_verse = Form1->Memo2->Text();
+}
+
+void SpeechTest::cleanup()
+{
+    QVERIFY(RestoreForm1());
+    if (Form1->Speech())
+        Form1->Speech()->Stop();
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    Form1->Memo2->SetSelStart(0);
+    Form1->Memo1->SetSelStart(0);
+    Form1->StatusBar1->clearMessage();
+    if (g_engine)
+        g_engine->said.clear();
+}
+
+void SpeechTest::StartAt(TMemo *pane, int position)
+{
+    pane->SetSelStart(position);
+    pane->setFocus();
+    // The key is the window's shortcut: it fires only in the active window, which a closed
+    // menu gives back a little later on the offscreen platform.
+    QVERIFY(WaitActive(Form1));
+    QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
+}
+
+void SpeechTest::nothingOfSpeechBeforeItsFirstUse()
+{
+    QVERIFY(!Form1->Speech());
+    QCOMPARE(g_made, 0);
+    QVERIFY(!Form1->findChild<TSpeechReader *>());
+}
+
+// The name, then every half line in turn, each marked while it is said and handed to the
+// engine as its readings; the text and the caret stay.
+void SpeechTest::keyReadsTheFormulaAtTheCaret()
+{
+    TMemo *pane = Form1->Memo2;
+    const int caret = PositionOf(pane, QStringLiteral("益以夏陈"));
+    StartAt(pane, caret);
+    QVERIFY(g_engine);
+    QCOMPARE(g_made, 1);
+    const QStringList marked{QStringLiteral("四君子汤"), QStringLiteral("四君子汤中和义"),
+                             QStringLiteral("参术茯苓甘草比"), QStringLiteral("益以夏陈名六君"),
+                             QStringLiteral("祛痰补气阳虚饵"), QStringLiteral("除却半夏名异功"),
+                             QStringLiteral("或加香砂胃寒使")};
+    for (int i = 0; i < marked.size(); ++i) {
+        QTRY_COMPARE(g_engine->said.size(), i + 1);
+        QCOMPARE(MarkedText(pane), marked[i]);
+        g_engine->FinishSaying();
+    }
+    QCOMPARE(g_engine->said.first(), QStringLiteral("si4 jun1 zi3 tang1"));
+    QCOMPARE(g_engine->said.at(2), QStringLiteral("shen1 zhu2 fu2 ling2 gan1 cao3 bi3"));
+    QTRY_VERIFY(!Form1->Speech()->IsReading());
+    QVERIFY(pane->extraSelections().isEmpty());
+    QCOMPARE(pane->Text(), m_verse);
+    QCOMPARE(pane->SelStart(), caret);
+    QCOMPARE(pane->SelLength(), 0);
+}
+
+// A formula far from the part shown: the pane scrolls to each half line as it is said.
+void SpeechTest::markFollowsIntoView()
+{
+    TMemo *pane = Form1->Memo2;
+    const int at = PositionOf(pane, QStringLiteral("四逆散里用柴胡"));
+    QVERIFY(at > 0);
+    pane->SetSelStart(at);
+    pane->setFocus();
+    pane->verticalScrollBar()->setValue(0);
+    QVERIFY(WaitActive(Form1));
+    QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) {
+        QTRY_COMPARE(g_engine->said.size(), i + 1);
+        const auto marks = MarksOf(pane);
+        QCOMPARE(marks.size(), 1);
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(pane->DocumentPosition(marks[0].first));
+        const QRect rect = pane->cursorRect(cursor);
+        QVERIFY2(rect.top() >= 0 && rect.bottom() <= pane->viewport()->height(),
+                 qPrintable(QStringLiteral("%1..%2").arg(rect.top()).arg(rect.bottom())));
+        // The reader scrolls away meanwhile; the next half line comes back into view.
+        pane->verticalScrollBar()->setValue(0);
+        g_engine->FinishSaying();
+    }
+}
+
+// The selection, else the formula or the paragraph at the caret.
+void SpeechTest::whatIsRead_data()
+{
+    QTest::addColumn<bool>("verse");
+    QTest::addColumn<QString>("at");      // where the caret goes (the selection's start)
+    QTest::addColumn<int>("selected");    // code units selected from there
+    QTest::addColumn<QString>("firstMark");
+    QTest::addColumn<QString>("firstSaid");
+    QTest::newRow("selection in the verse") << true << QStringLiteral("参术茯苓") << 4 << QStringLiteral("参术茯苓")
+                                            << QStringLiteral("shen1 zhu2 fu2 ling2");
+    QTest::newRow("caret on an entry line") << true << QStringLiteral("升阳益胃汤\r\n") << 0
+                                            << QStringLiteral("升阳益胃汤") << QStringLiteral("sheng1 yang2 yi4 wei4 tang1");
+    QTest::newRow("selection over a line end, read half by half")
+        << true << QStringLiteral("甘草比\r\n") << 9 << QStringLiteral("甘草比") << QStringLiteral("gan1 cao3 bi3");
+    QTest::newRow("paragraph of the introduction")
+        << false << QStringLiteral("全书收方") << 0 << QStringLiteral("《Morvasti》是一部以七言歌诀写成的方剂入门书").mid(10)
+        << QString();
+}
+
+void SpeechTest::whatIsRead()
+{
+    QFETCH(bool, verse);
+    QFETCH(QString, at);
+    QFETCH(int, selected);
+    QFETCH(QString, firstMark);
+    QFETCH(QString, firstSaid);
+    TMemo *pane = verse ? Form1->Memo2 : Form1->Memo1;
+    Form1->PageControl1->SetActivePage(verse ? Form1->TabSheet2 : Form1->TabSheet1);
+    const int start = PositionOf(pane, at);
+    QVERIFY(start >= 0);
+    pane->SetSelStart(start);
+    pane->SetSelLength(selected);
+    pane->setFocus();
+    QVERIFY(WaitActive(Form1));
+    QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QCOMPARE(MarkedText(pane), firstMark);
+    if (!firstSaid.isEmpty())
+        QCOMPARE(g_engine->said.first(), firstSaid);
+    const auto &segments = Form1->Speech()->Segments();
+    QVERIFY(!segments.isEmpty());
+    for (const TSpeechSegment &segment : segments) {
+        // Pinyin only, never the characters.
+        QVERIFY2(!segment.spoken.isEmpty() && segment.spoken.toLatin1() == segment.spoken.toUtf8(),
+                 qPrintable(segment.spoken));
+        if (selected > 0)
+            QVERIFY(segment.start >= start && segment.start + segment.length <= start + selected);
+    }
+    if (!verse) {
+        // The first paragraph ends with 读本。, before the empty line.
+        const int end = PositionOf(pane, QStringLiteral("读本。")) + 2;
+        QCOMPARE(segments.last().start + segments.last().length, end);
+    }
+}
+
+void SpeechTest::menuEntryReadsWhereAsked_data()
+{
+    QTest::addColumn<bool>("verse");
+    QTest::newRow("verse pane") << true;
+    QTest::newRow("introduction pane") << false;
+}
+
+void SpeechTest::menuEntryReadsWhereAsked()
+{
+    QFETCH(bool, verse);
+    TMemo *pane = verse ? Form1->Memo2 : Form1->Memo1;
+    Form1->PageControl1->SetActivePage(verse ? Form1->TabSheet2 : Form1->TabSheet1);
+    const int at = verse ? PositionOf(pane, QStringLiteral("黄芪鳖甲地骨皮")) : PositionOf(pane, QStringLiteral("古人治病"));
+    pane->SetSelStart(at);
+    pane->setFocus();
+    bool enabled = false;
+    QVERIFY(WithEntry(pane, QStringLiteral("朗读"), [&](QMenu *, QAction *entry) {
+        QVERIFY(entry);
+        enabled = entry->isEnabled();
+        QCOMPARE(entry->text().section(QLatin1Char('\t'), 1), QStringLiteral("Ctrl+L"));
+        entry->trigger();
+    }));
+    QVERIFY(enabled);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QCOMPARE(MarkedText(pane), verse ? QStringLiteral("黄芪鳖甲散") : QStringLiteral("古人治病"));
+}
+
+void SpeechTest::stops_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void SpeechTest::stops()
+{
+    QFETCH(int, key);
+    TMemo *pane = Form1->Memo2;
+    StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    const int stopsBefore = g_engine->stops;
+    QTest::keyClick(pane, Qt::Key(key), key == Qt::Key_L ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY(!Form1->Speech()->IsReading());
+    QVERIFY(!g_engine->saying);
+    QVERIFY(g_engine->stops > stopsBefore);
+    QVERIFY(pane->extraSelections().isEmpty());
+    // Nothing more is said, however long one waits for the pause to pass.
+    QTest::qWait(2 * morvasti::kPauseAfterName);
+    QCOMPARE(g_engine->said.size(), 1);
+    QCOMPARE(pane->Text(), m_verse);
+}
+
+void SpeechTest::editEndsTheReading()
+{
+    TMemo *pane = Form1->Memo2;
+    StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QTest::keyClick(pane, Qt::Key_X);
+    QVERIFY(!Form1->Speech()->IsReading());
+    QVERIFY(pane->extraSelections().isEmpty());
+    pane->SetLinesText(m_verse.chopped(2).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(pane->Text(), m_verse);
+}
+
+// A machine with no engine or no voice for Chinese: the message in the status bar, nothing said,
+// no box.
+void SpeechTest::noVoiceAtAll()
+{
+    g_nextState = TSpeechEngine::State::Unavailable;
+    TReadAloud alone(Form1, Form1->Memo2, Form1->StatusBar1);
+    const QString box = TextOfModalBox([&] {
+        alone.Read(Form1->Memo2, PositionOf(Form1->Memo2, QStringLiteral("四君子汤中和义")));
+        QTest::qWait(50);
+    });
+    g_nextState = TSpeechEngine::State::Ready;
+    QVERIFY(box.isEmpty());
+    QCOMPARE(Form1->StatusBar1->currentMessage(), kNoChineseVoice);
+    QVERIFY(!alone.IsReading());
+    QVERIFY(!alone.IsAvailable());
+    QVERIFY(Form1->Memo2->extraSelections().isEmpty());
+}
+
+// An engine that fails while it reads: the reading ends, the message shows, and the entries
+// are disabled with the reason as their tip.
+void SpeechTest::failingEngineDisablesTheEntries()
+{
+    TMemo *pane = Form1->Memo2;
+    StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    g_engine->Fail();
+    QVERIFY(!Form1->Speech()->IsReading());
+    QVERIFY(pane->extraSelections().isEmpty());
+    QCOMPARE(Form1->StatusBar1->currentMessage(), kNoChineseVoice);
+    for (TMemo *each : {Form1->Memo1, Form1->Memo2}) {
+        Form1->PageControl1->SetActivePage(each == Form1->Memo1 ? Form1->TabSheet1 : Form1->TabSheet2);
+        each->setFocus();
+        QVERIFY(WithEntry(each, QStringLiteral("朗读"), [&](QMenu *menu, QAction *entry) {
+            QVERIFY(entry);
+            QVERIFY(!entry->isEnabled());
+            QCOMPARE(entry->toolTip(), kNoChineseVoice);
+            QVERIFY(menu->toolTipsVisible());
+        }));
+    }
+    // The key says the same again, and nothing is handed to the engine.
+    Form1->StatusBar1->clearMessage();
+    g_engine->said.clear();
+    StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QCOMPARE(Form1->StatusBar1->currentMessage(), kNoChineseVoice);
+    QVERIFY(g_engine->said.isEmpty());
+}
+
+MORVASTI_WINDOW_TEST_MAIN(SpeechTest)
+
+#include "SpeechTest.moc"

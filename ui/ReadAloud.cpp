@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "ReadAloud.h"
+
+#include "Memo.h"
+#include "RecitationRun.h"
+#include "SpeechText.h"
+#include "Strings.h"
+#include "VerseEntries.h"
+
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+
+using platform::TMemo;
+using platform::TSpeechSegment;
+
+namespace {
+
+// The colour of find's current hit: the segment being read is marked the same way.
+QColor ReadingMarkColour()
+{
+    return QColor(0xf0, 0x8a, 0x3c);
+}
+
+// How long the status bar shows that no voice is to be had, before its panels come back.
+constexpr int kMessageTime = 8000;
+
+QList<TSpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &composed)
+{
+    QList<TSpeechSegment> out;
+    out.reserve(static_cast<qsizetype>(composed.size()));
+    for (const auto &s : composed)
+        out.push_back({s.start, s.length, QString::fromLatin1(s.spoken.data(), static_cast<qsizetype>(s.spoken.size())),
+                       s.pauseAfter});
+    return out;
+}
+
+// What 朗读 at position reads: the selection, else the verse pane's formula at position, else
+// the introduction's paragraph there.
+QList<TSpeechSegment> SegmentsAt(const TMemo *pane, int position, bool verse)
+{
+    const QString whole = pane->Text();
+    if (pane->SelLength() > 0) {
+        const int start = pane->SelStart();
+        return ToSegments(morvasti::ComposeSpeech(platform::View(whole.mid(start, pane->SelLength())),
+                                                  start, verse));
+    }
+    if (verse) {
+        const morvasti::VerseEntries entries = morvasti::ReadVerseEntries(platform::View(whole));
+        const std::int32_t at = morvasti::EntryAt(entries, position);
+        if (at < 0)
+            return {};
+        return ToSegments(morvasti::ComposeEntrySpeech(platform::View(whole),
+                                                       entries.entries[static_cast<std::size_t>(at)]));
+    }
+    const morvasti::TextSpan span = morvasti::ParagraphAt(platform::View(whole), position);
+    return ToSegments(morvasti::ComposeSpeech(platform::View(whole.mid(span.start, span.length)),
+                                              span.start, false));
+}
+
+} // namespace
+
+TReadAloud::TReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
+    : QObject(parent), m_reader(new platform::TSpeechReader(this)), m_verse(verse), m_status(status)
+{
+    connect(m_reader, &platform::TSpeechReader::SegmentStarted, this, &TReadAloud::Mark);
+    connect(m_reader, &platform::TSpeechReader::Finished, this, [this] {
+        ClearMark();
+        emit ReadingChanged(false);
+    });
+    connect(m_reader, &platform::TSpeechReader::Unavailable, this, &TReadAloud::ShowUnavailable);
+}
+
+void TReadAloud::Read(TMemo *pane, int position)
+{
+    Stop();
+    if (!IsAvailable()) {
+        ShowUnavailable();
+        return;
+    }
+    m_pane = pane;
+    m_segments = SegmentsAt(pane, position, pane == m_verse);
+    if (m_segments.isEmpty())
+        return;
+    // An edit in the pane ends the reading: the positions no longer hold.
+    m_paneChanged = connect(pane, &TMemo::textChanged, this, &TReadAloud::Stop);
+    emit ReadingChanged(true);
+    m_reader->Speak(m_segments);
+}
+
+void TReadAloud::Toggle(TMemo *pane)
+{
+    if (IsReading())
+        Stop();
+    else
+        Read(pane, pane->WholeTextPosition(pane->textCursor().position()));
+}
+
+void TReadAloud::Stop()
+{
+    m_reader->Stop();
+}
+
+void TReadAloud::Mark(int index)
+{
+    if (!m_pane || index < 0 || index >= m_segments.size())
+        return;
+    const TSpeechSegment &segment = m_segments.at(index);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(m_pane->document());
+    mark.cursor.setPosition(m_pane->DocumentPosition(segment.start));
+    mark.cursor.setPosition(m_pane->DocumentPosition(segment.start + segment.length),
+                            QTextCursor::KeepAnchor);
+    mark.format.setBackground(ReadingMarkColour());
+    mark.format.setForeground(m_pane->palette().color(QPalette::Active, QPalette::Text));
+    m_pane->setExtraSelections({mark});
+
+    // The pane follows the segment without moving the caret: scrolled line by line (the bar
+    // counts screen lines where lines wrap) until the marked line is inside the viewport, after
+    // a first jump by the distance in lines.
+    QTextCursor at(m_pane->document());
+    at.setPosition(m_pane->DocumentPosition(segment.start));
+    QScrollBar *bar = m_pane->verticalScrollBar();
+    const int height = m_pane->viewport()->height();
+    const int lineHeight = std::max(1, m_pane->fontMetrics().lineSpacing());
+    QRect rect = m_pane->cursorRect(at);
+    if (rect.top() < 0 || rect.bottom() > height)
+        bar->setValue(bar->value() + rect.top() / lineHeight - 1);
+    for (int guard = 0; guard < 1000; ++guard) {
+        rect = m_pane->cursorRect(at);
+        if (rect.top() < 0 && bar->value() > bar->minimum())
+            bar->setValue(bar->value() - 1);
+        else if (rect.bottom() > height && bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 1);
+        else
+            break;
+    }
+}
+
+void TReadAloud::ClearMark()
+{
+    if (m_paneChanged)
+        disconnect(m_paneChanged);
+    if (m_pane)
+        m_pane->setExtraSelections({});
+}
+
+void TReadAloud::ShowUnavailable()
+{
+    if (m_status)
+        m_status->showMessage(platform::kNoChineseVoice, kMessageTime);
+}

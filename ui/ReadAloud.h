@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// 朗读 in the main window's panes: what the reader asked for (the selection, else the formula
+// at the caret in the verse, the paragraph at the caret in the introduction) composed by the
+// core into segments of pinyin, said by the speech layer's reader, the segment being said
+// marked in the pane as find marks its hit, the pane following it. The text and the caret
+// stay as they are. Made by the main window at the first 朗读.
+
+#include "Speech.h"
+
+#include <QObject>
+
+class QMenu;
+class QStatusBar;
+namespace platform {
+class TMemo;
+}
+
+class TReadAloud : public QObject
+{
+    Q_OBJECT
+public:
+    // verse is the verse pane (where 朗读 reads the formula at the caret); status shows the
+    // message when no voice is to be had.
+    TReadAloud(QObject *parent, platform::TMemo *verse, QStatusBar *status);
+
+    // Reads from pane at position (a whole-text position), ending any reading before.
+    void Read(platform::TMemo *pane, int position);
+    // The key: stops a reading, else reads at the caret of pane.
+    void Toggle(platform::TMemo *pane);
+    void Stop();
+    bool IsReading() const { return m_reader->IsReading(); }
+    bool IsAvailable() const { return m_reader->IsAvailable(); }
+    platform::TSpeechReader *Reader() const { return m_reader; }
+    platform::TMemo *Pane() const { return m_pane; }
+    // The segments of the reading under way (or the last one).
+    const QList<platform::TSpeechSegment> &Segments() const { return m_segments; }
+
+signals:
+    void ReadingChanged(bool reading);
+
+private:
+    void Mark(int index);
+    void ClearMark();
+    void ShowUnavailable();
+
+    platform::TSpeechReader *m_reader;
+    platform::TMemo *m_verse;
+    QStatusBar *m_status;
+    platform::TMemo *m_pane = nullptr;
+    QList<platform::TSpeechSegment> m_segments;
+    QMetaObject::Connection m_paneChanged;
+};
