@@ -4,6 +4,7 @@
 
 #include "Align.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -86,25 +87,62 @@ QRect OnScreen(const QWidget *window)
                                                                    : window->frameGeometry();
 }
 
+QPoint PlaceBeside(const QSize &size, const QRect &owner, const QList<QRect> &others,
+                   const QRect &area)
+{
+    const int gap = 8;
+    const auto free = [&](const QRect &r) {
+        if (!area.contains(r))
+            return false;
+        if (r.intersects(owner))
+            return false;
+        return std::none_of(others.begin(), others.end(), [&](const QRect &o) {
+            return r.intersects(o.adjusted(-gap + 1, -gap + 1, gap - 1, gap - 1));
+        });
+    };
+    const int right = owner.right() + 1 + gap;
+    const int left = owner.left() - gap - size.width();
+    const int centred = std::clamp(owner.top() + (owner.height() - size.height()) / 2, area.top(),
+                                   std::max(area.top(), area.top() + area.height() - size.height()));
+    // Each side at the owner's middle, then on each side above or below a window already there.
+    for (const int x : {right, left}) {
+        const QPoint p(x, centred);
+        if (free(QRect(p, size)))
+            return p;
+    }
+    for (const int x : {right, left}) {
+        for (const QRect &o : others) {
+            for (const int y : {o.bottom() + 1 + gap, o.top() - gap - size.height()}) {
+                const QPoint p(x, y);
+                if (free(QRect(p, size)))
+                    return p;
+            }
+        }
+    }
+    // No room anywhere free: the right side, else the left, else the screen's left edge.
+    int x = right;
+    if (x + size.width() > area.left() + area.width())
+        x = std::max(left, area.left());
+    return {x, centred};
+}
+
 void PlaceBeside(QWidget *window, const QWidget *owner)
 {
     const QRect beside = OnScreen(owner->window());
-    const QSize size = OnScreen(window).size();
     const QScreen *screen = owner->screen();
     const QRect area = screen ? screen->availableGeometry() : beside;
-    const int gap = 8;
-    int x = beside.right() + 1 + gap;
-    if (x + size.width() > area.left() + area.width()) {
-        x = beside.left() - gap - size.width();
-        if (x < area.left())
-            x = area.left();
+    QList<QRect> others;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = other->windowType();
+        if (other != window && other != owner->window() && other->isVisible() &&
+            !other->isMinimized() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            others << OnScreen(other);
     }
-    int y = beside.top() + (beside.height() - size.height()) / 2;
-    y = std::clamp(y, area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
+    const QPoint at = PlaceBeside(OnScreen(window).size(), beside, others, area);
     if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        window->setGeometry(QRect(QPoint(x, y), window->size()));
+        window->setGeometry(QRect(at, window->size()));
     else
-        window->move(x, y);
+        window->move(at);
 }
 
 } // namespace platform

@@ -75,9 +75,14 @@ QPoint PlaceInArea(const QSize &frameSize, const QRect &area);
 // decorates is Qt's account of the frame outside it used.
 QRect OnScreen(const QWidget *window);
 
-// Moves a tool window beside its owner's window: to the right, else to the left where the right
-// has no room, else at the screen's left edge (over the owner's left part rather than its
-// right); centred on the owner from top to bottom, within the screen.
+// Where a tool window of `size` goes beside its owner's window: to the right, else to the left,
+// centred on the owner from top to bottom, within the screen's `area`; where the program's
+// `others` windows already stand there, above or below them on that side. Over neither the owner
+// nor another window while the screen has room; where it has none, to the right, else to the
+// left, else at the screen's left edge (over the owner's left part rather than its right).
+QPoint PlaceBeside(const QSize &size, const QRect &owner, const QList<QRect> &others,
+                   const QRect &area);
+// Moves a tool window so, beside the program's other visible windows.
 void PlaceBeside(QWidget *window, const QWidget *owner);
 
 } // namespace platform

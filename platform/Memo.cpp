@@ -176,8 +176,12 @@ void TMemo::DescribeCaret()
     }
     const QString word =
         textCursor().block().length() <= kLongestDescribedLine ? WordAtCaret() : QString();
-    setAccessibleDescription(word.isEmpty() ? m_description
-                                            : m_description + QStringLiteral("；光标处：") + word);
+    const QString description =
+        word.isEmpty() ? m_description : m_description + QStringLiteral("；光标处：") + word;
+    if (description == accessibleDescription())
+        return;
+    // Qt tells assistive technologies of each new description (DescriptionChanged).
+    setAccessibleDescription(description);
 }
 
 void TMemo::paintEvent(QPaintEvent *event)

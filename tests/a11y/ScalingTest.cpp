@@ -528,6 +528,7 @@ void ScalingTest::findWindowScales()
     QVERIFY(m_findReference.size() > 8);
     TFindWindow *find = OpenFindWindow();
     QVERIFY(QTest::qWaitForWindowExposed(find));
+    QVERIFY(WaitLayoutSettled(find));
     QStringList wrong = LayoutDifferences(m_findReference, FindLayout(find), m_scale);
 
     const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
@@ -558,6 +559,7 @@ void ScalingTest::recitationWindowScales()
     QVERIFY(m_recitationReference.size() > 15);
     TRecitationWindow *window = OpenRecitationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(WaitLayoutSettled(window));
     QStringList wrong = LayoutDifferences(m_recitationReference, RecitationLayout(window), m_scale);
     const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
         const int needed = InkWidth(text, font, m_scale);
@@ -610,14 +612,14 @@ int PrintLayout()
         out << "edges\t" << control << '\t' << found.join(QLatin1Char(' ')) << '\n';
     }
     TFindWindow *find = OpenFindWindow();
-    if (!QTest::qWaitForWindowExposed(find))
+    if (!QTest::qWaitForWindowExposed(find) || !WaitLayoutSettled(find))
         return 1;
     const QMap<QString, QRect> findLayout = FindLayout(find);
     for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
         out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
     find->close();
     TRecitationWindow *recite = OpenRecitationWindow();
-    if (!QTest::qWaitForWindowExposed(recite))
+    if (!QTest::qWaitForWindowExposed(recite) || !WaitLayoutSettled(recite))
         return 1;
     const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);
     for (auto it = reciteLayout.cbegin(); it != reciteLayout.cend(); ++it)

@@ -56,6 +56,28 @@ inline bool WaitActive(QWidget *window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
 }
 
+// Waits until the layout of a window and its children has settled: the geometry of every
+// named child the same before and after the pending events (a changed size hint lays the window
+// out again only when its posted layout request is handled). False when it does not settle.
+inline bool WaitLayoutSettled(QWidget *window)
+{
+    const auto geometries = [window] {
+        QList<QRect> out{window->geometry()};
+        for (const QWidget *w : window->findChildren<QWidget *>())
+            out << QRect(w->mapTo(window, QPoint()), w->size());
+        return out;
+    };
+    QList<QRect> before = geometries();
+    return QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QList<QRect> now = geometries();
+        const bool same = now == before;
+        before = now;
+        return same;
+    }, 5000);
+}
+
 // Takes what a test may change of the main window as the program made it: the text of both
 // panes, the page shown. WindowTestMain does it before the first test.
 void TakeForm1State();

@@ -11,6 +11,8 @@
 
 #include "Core.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QListView>
@@ -433,11 +435,20 @@ void ReadingsTest::readingsFollowEdits()
     pane->viewport()->repaint();
     QCOMPARE(asked.size(), shown);
 
+    // Only the edited line is read again, once for each state it passes through (the caret's
+    // description reads it after every keystroke).
+    const auto onlyLine3Since = [&](qsizetype from, qsizetype most) {
+        const QStringList since = asked.mid(from);
+        return !since.isEmpty() && since.size() <= most &&
+               std::all_of(since.begin(), since.end(),
+                           [&](const QString &line) { return line.endsWith(m_verse[3]); });
+    };
     pane->setFocus();
     pane->setTextCursor(At(pane, 3, 0));
+    qsizetype before = asked.size();
     Type(pane, QStringLiteral("人参"));
     pane->viewport()->repaint();
-    QCOMPARE(asked.size(), shown + 1);
+    QVERIFY2(onlyLine3Since(before, 2), qPrintable(asked.mid(before).join(QLatin1Char('|'))));
     QCOMPARE(asked.last(), QStringLiteral("人参") + m_verse[3]);
     const Annotations edited = pane->AnnotationsOfBlock(3);
     QCOMPARE(edited.size(), ReadingsOfLine(asked.last()).size());
@@ -446,10 +457,11 @@ void ReadingsTest::readingsFollowEdits()
     QCOMPARE(edited.at(1).wordLength, 2);
 
     // Undo gives the line and its readings back, and no other line is asked for again.
+    before = asked.size();
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(pane->document()->findBlockByNumber(3).text(), m_verse[3]);
     pane->viewport()->repaint();
-    QCOMPARE(asked.size(), shown + 2);
+    QVERIFY2(onlyLine3Since(before, 1), qPrintable(asked.mid(before).join(QLatin1Char('|'))));
     QCOMPARE(asked.last(), m_verse[3]);
     // A new line made by Enter is asked for as the two lines it makes.
     pane->setTextCursor(At(pane, 4, 7));

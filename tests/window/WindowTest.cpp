@@ -53,6 +53,8 @@ private slots:
     void windowSettings();
     void placeInArea_data();
     void placeInArea();
+    void placeBesideOthers_data();
+    void placeBesideOthers();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
@@ -241,6 +243,43 @@ void WindowTest::placeInArea()
     QFETCH(QRect, area);
     QFETCH(QPoint, expected);
     QCOMPARE(PlaceInArea(frame, area), expected);
+}
+
+void WindowTest::placeBesideOthers_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QList<QRect>>("others");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("expected");
+    const QRect owner(400, 200, 600, 640);
+    const QRect wide(0, 0, 1920, 1040);
+    const QSize size(420, 300); // the size placed in every row
+    QTest::newRow("alone: right, centred") << owner << QList<QRect>{} << wide << QPoint(1008, 370);
+    QTest::newRow("right taken: left, centred")
+        << QRect(600, 200, 600, 640) << QList<QRect>{QRect(1208, 300, 500, 500)} << wide
+        << QPoint(172, 370);
+    QTest::newRow("right taken, no room left: under the other")
+        << QRect(100, 200, 600, 640) << QList<QRect>{QRect(708, 200, 420, 300)} << wide
+        << QPoint(708, 508);
+    QTest::newRow("right and below taken: above the other")
+        << QRect(100, 200, 600, 640) << QList<QRect>{QRect(708, 420, 420, 600)} << wide
+        << QPoint(708, 112);
+    QTest::newRow("no room anywhere: right, over the other")
+        << QRect(100, 0, 600, 600) << QList<QRect>{QRect(708, 0, 420, 600)} << QRect(0, 0, 1200, 600)
+        << QPoint(708, 150);
+    QTest::newRow("no room right: left edge") << QRect(0, 0, 700, 600) << QList<QRect>{}
+                                              << QRect(0, 0, 800, 600) << QPoint(0, 150);
+}
+
+// The find and recitation windows stand beside the main window and beside each other, never over
+// one another while the screen has room.
+void WindowTest::placeBesideOthers()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QList<QRect>, others);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, expected);
+    QCOMPARE(PlaceBeside(QSize(420, 300), owner, others, area), expected);
 }
 
 void WindowTest::fontsHaveEveryGlyph_data()
