@@ -4,6 +4,8 @@
 
 #include "MarkColours.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCell = QStringLiteral("□");
@@ -28,18 +30,78 @@ int CountedChars(const QString &text)
     return count;
 }
 
-QString Separator(int half, const QList<bool> &lineEnds)
-{
-    return half < lineEnds.size() && lineEnds[half] ? QStringLiteral("<br>") : QStringLiteral("　");
-}
-
-} // namespace
-
 // Kept as written: the ideographic space between the halves is not folded into one narrow space.
 QString Preformatted(const QString &html)
 {
     return QStringLiteral("<div style=\"white-space:pre\">%1</div>").arg(html);
 }
+
+// A verse put together cell by cell (a character's rich text and its reading) and line by line,
+// then written as preformatted lines, or with 注音 as a table whose rows pair each line's
+// readings with its characters, each reading centred over its character.
+class VerseWriter
+{
+public:
+    explicit VerseWriter(const VerseReadings &readings) : m_readings(readings) { m_lines.append({}); }
+
+    // The reading of code point c of part p, where readings are shown.
+    QString ReadingOf(int part, int c) const
+    {
+        if (part < 0 || part >= m_readings.parts.size() || c < 0 || c >= m_readings.parts[part].size())
+            return {};
+        return m_readings.parts[part][c];
+    }
+    void Add(const QString &html, const QString &reading = {}) { m_lines.last().append({html, reading}); }
+    // After half `half`: a line end where it ends a line, else the space between halves.
+    void Separate(int half, const QList<bool> &lineEnds)
+    {
+        if (half < lineEnds.size() && lineEnds[half])
+            NewLine();
+        else
+            Add(QStringLiteral("　"));
+    }
+    void NewLine() { m_lines.append({}); }
+
+    QString Html() const
+    {
+        if (!m_readings.Shown()) {
+            QStringList lines;
+            for (const QList<Cell> &line : m_lines) {
+                QString text;
+                for (const Cell &cell : line)
+                    text += cell.html;
+                lines << text;
+            }
+            return Preformatted(lines.join(QStringLiteral("<br>")));
+        }
+        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+        const QString readingCell =
+            QStringLiteral("<td align=\"center\" style=\"font-size:%1px; color:%2; white-space:pre\">%3</td>")
+                .arg(std::max(1, m_readings.pixelSize))
+                .arg(m_readings.ink.isValid() ? m_readings.ink.name() : QStringLiteral("#6e6357"));
+        for (const QList<Cell> &line : m_lines) {
+            html += QStringLiteral("<tr>");
+            for (const Cell &cell : line)
+                html += readingCell.arg(cell.reading.isEmpty() ? QStringLiteral(" ") : cell.reading.toHtmlEscaped());
+            html += QStringLiteral("</tr><tr>");
+            for (const Cell &cell : line)
+                html += QStringLiteral("<td align=\"center\" style=\"white-space:pre\">%1</td>").arg(cell.html);
+            html += QStringLiteral("</tr>");
+        }
+        return html + QStringLiteral("</table>");
+    }
+
+private:
+    struct Cell
+    {
+        QString html;
+        QString reading;
+    };
+    const VerseReadings &m_readings;
+    QList<QList<Cell>> m_lines;
+};
+
+} // namespace
 
 QColor RecitationErrorColour()
 {
@@ -52,46 +114,56 @@ QColor RecitationMissingGround()
 }
 
 QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,
-                        const QList<bool> &lineEnds)
+                        const QList<bool> &lineEnds, const VerseReadings &readings)
 {
     QList<int> ends; // verse characters counted at the end of each half
     int total = 0;
     for (const QString &half : halves)
         ends << (total += CountedChars(half));
+    // The counted characters' readings, in verse order.
+    VerseWriter verse(readings);
+    QStringList counted;
+    for (int h = 0; h < halves.size(); ++h) {
+        const QList<uint> chars = halves[h].toUcs4();
+        for (int c = 0; c < chars.size(); ++c)
+            if (!morvasti::IsIgnoredInRecitation(chars[c]))
+                counted << verse.ReadingOf(h, c);
+    }
     const QColor error = RecitationErrorColour();
-    QString html;
     int consumed = 0, half = 0;
     const auto closeHalves = [&] {
         // Every half whose characters are all placed, unless it is the last one.
         while (half < ends.size() - 1 && consumed >= ends[half]) {
-            html += Separator(half, lineEnds);
+            verse.Separate(half, lineEnds);
             ++half;
         }
     };
+    const auto reading = [&] { return consumed < counted.size() ? counted[consumed] : QString(); };
     for (const morvasti::CharMark &mark : result.marks) {
         if (mark.kind != morvasti::MarkKind::Extra)
             closeHalves();
         switch (mark.kind) {
         case morvasti::MarkKind::Right:
-            html += Char(mark.expected);
+            verse.Add(Char(mark.expected), reading());
             ++consumed;
             break;
         case morvasti::MarkKind::Wrong:
-            html += QStringLiteral("<u>%1</u>").arg(Coloured(Char(mark.expected), error));
+            verse.Add(QStringLiteral("<u>%1</u>").arg(Coloured(Char(mark.expected), error)), reading());
             ++consumed;
             break;
         case morvasti::MarkKind::Missing:
             // The character left out, drawn where it belongs, on a ground that says "missing".
-            html += QStringLiteral("<span style=\"background-color:%1\">%2</span>")
-                        .arg(RecitationMissingGround().name(), Coloured(Char(mark.expected), error));
+            verse.Add(QStringLiteral("<span style=\"background-color:%1\">%2</span>")
+                          .arg(RecitationMissingGround().name(), Coloured(Char(mark.expected), error)),
+                      reading());
             ++consumed;
             break;
         case morvasti::MarkKind::Extra:
-            html += QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80)));
+            verse.Add(QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80))));
             break;
         }
     }
-    return Preformatted(html);
+    return verse.Html();
 }
 
 QString MarkedVerseSentences(const morvasti::RecitationResult &result)
@@ -128,40 +200,51 @@ QString ScoreText(const morvasti::RecitationResult &result)
     return text;
 }
 
-QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint)
+QString HiddenVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, int shown, bool hint,
+                        const VerseReadings &readings)
 {
-    QString html;
+    VerseWriter verse(readings);
     for (int i = 0; i < halves.size(); ++i) {
         if (i > 0)
-            html += Separator(i - 1, lineEnds);
-        if (i < shown) {
-            html += halves[i].toHtmlEscaped();
-            continue;
+            verse.Separate(i - 1, lineEnds);
+        const QList<uint> chars = halves[i].toUcs4();
+        for (int c = 0; c < chars.size(); ++c) {
+            if (i < shown || (hint && c == 0))
+                verse.Add(Char(chars[c]), verse.ReadingOf(i, c));
+            else
+                verse.Add(Coloured(kCell, QColor(0x9a, 0x8c, 0x78)));
         }
-        const QList<uint> chars = halves[i].toUcs4();
-        for (int c = 0; c < chars.size(); ++c)
-            html += hint && c == 0 ? Char(chars[c]) : Coloured(kCell, QColor(0x9a, 0x8c, 0x78));
     }
-    return Preformatted(html);
+    return verse.Html();
 }
 
-QString HintedVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, const QList<bool> &hinted)
+QString HintedVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, const QList<bool> &hinted,
+                        const VerseReadings &readings)
 {
-    QString html;
+    VerseWriter verse(readings);
     for (int i = 0; i < halves.size(); ++i) {
         if (i > 0)
-            html += Separator(i - 1, lineEnds);
+            verse.Separate(i - 1, lineEnds);
         const QList<uint> chars = halves[i].toUcs4();
-        for (int c = 0; c < chars.size(); ++c)
-            html += c == 0 && i < hinted.size() && hinted[i] ? Char(chars[c]) : Coloured(kCell, QColor(0x9a, 0x8c, 0x78));
+        for (int c = 0; c < chars.size(); ++c) {
+            if (c == 0 && i < hinted.size() && hinted[i])
+                verse.Add(Char(chars[c]), verse.ReadingOf(i, c));
+            else
+                verse.Add(Coloured(kCell, QColor(0x9a, 0x8c, 0x78)));
+        }
     }
-    return Preformatted(html);
+    return verse.Html();
 }
 
-QString VerseLinesHtml(const QStringList &lines)
+QString VerseLinesHtml(const QStringList &lines, const VerseReadings &readings)
 {
-    QStringList escaped;
-    for (const QString &line : lines)
-        escaped << line.toHtmlEscaped();
-    return Preformatted(escaped.join(QStringLiteral("<br>")));
+    VerseWriter verse(readings);
+    for (int l = 0; l < lines.size(); ++l) {
+        if (l > 0)
+            verse.NewLine();
+        const QList<uint> chars = lines[l].toUcs4();
+        for (int c = 0; c < chars.size(); ++c)
+            verse.Add(Char(chars[c]), verse.ReadingOf(l, c));
+    }
+    return verse.Html();
 }

@@ -42,8 +42,10 @@ lint)
     for speech in libspeechd2 speech-dispatcher espeak-ng; do
         echo "$recommends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" ||
             { echo "FAIL: the package does not recommend $speech"; exit 1; }
-        echo "$depends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)" &&
-            { echo "FAIL: the package depends on $speech, which only 朗读 needs"; exit 1; }
+        if echo "$depends" | tr ',' '\n' | grep -q "^ *$speech\( \|$\)"; then
+            echo "FAIL: the package depends on $speech, which only 朗读 needs"
+            exit 1
+        fi
     done
     ;;
 
