@@ -50,6 +50,7 @@ const std::vector<RecitationWayInfo> &RecitationWays()
         {RecitationWay::Write, u"默写", u"首", u"每半句的第一个字先写在原处，写到那里就不再显示", true},
         {RecitationWay::NextHalf, u"接句", u"句", u"给出要接的下句的第一个字", true},
         {RecitationWay::Name, u"认方", u"首", u"给出方名的第一个字", true},
+        {RecitationWay::Follow, u"跟读", u"首", u"跟读时每个半句都读出并显示，不用首字提示", false},
     };
     return ways;
 }
@@ -63,6 +64,11 @@ const RecitationWayInfo &WayInfo(RecitationWay way)
 }
 
 RecitationSession::RecitationSession() : m_text(std::make_shared<Text>()) {}
+
+void RecitationSession::SetRepeats(std::int32_t repeats)
+{
+    m_repeats = std::clamp<std::int32_t>(repeats, 1, kMostFollowRepeats);
+}
 
 void RecitationSession::SetText(std::u16string text)
 {
@@ -128,6 +134,7 @@ StartOutcome RecitationSession::Start(std::uint32_t seed)
     }
     m_runText = m_text;
     m_runWay = m_way;
+    m_runRepeats = m_repeats;
     if (m_runWay == RecitationWay::NextHalf) {
         m_cues = HalfLineCues(m_runText->entries, entries);
         std::vector<std::int32_t> items;
@@ -191,6 +198,7 @@ RecitationItem RecitationSession::ItemOf(std::int32_t runItem) const
 void RecitationSession::Enter()
 {
     m_shown = 0;
+    m_step = 0;
     m_typed.clear();
     m_checked = m_right = m_gaveUp = false;
     m_result = {};
@@ -202,6 +210,21 @@ void RecitationSession::Enter()
     m_item = ItemOf(m_run->Current());
     if (m_runWay == RecitationWay::Name)
         m_choices = NameChoices(m_runText->entries, m_item.entry, m_seed++);
+    if (m_runWay == RecitationWay::Follow)
+        m_shown = m_item.halves.empty() ? 0 : 1;
+}
+
+bool RecitationSession::FollowNext()
+{
+    if (!Running() || m_runWay != RecitationWay::Follow)
+        return false;
+    const auto readings = static_cast<std::int32_t>(m_item.halves.size()) * m_runRepeats;
+    if (++m_step >= readings) {
+        Answer(true);
+        return true;
+    }
+    m_shown = FollowHalf() + 1;
+    return true;
 }
 
 void RecitationSession::Answer(bool right)

@@ -25,6 +25,7 @@ enum class RecitationWay : std::uint8_t {
     Write,    // 默写: the verse typed from memory
     NextHalf, // 接句: the half that follows a half
     Name,     // 认方: the formula named from its verse
+    Follow,   // 跟读: each half read aloud and shown, then a pause as long to say it after
 };
 
 // A way as the window lists it. A new way is a row of RecitationWays() and its cases here.
@@ -40,6 +41,9 @@ struct RecitationWayInfo
 // In the order the window offers them.
 const std::vector<RecitationWayInfo> &RecitationWays();
 const RecitationWayInfo &WayInfo(RecitationWay way);
+
+// How many times 跟读 reads each half.
+inline constexpr std::int32_t kMostFollowRepeats = 3;
 
 // The item in hand: the entry, and what is recited from it in halves.
 struct RecitationItem
@@ -86,6 +90,9 @@ public:
     void SetOrder(RecitationOrder order) { m_order = order; }
     void SetHint(bool hint) { m_hint = hint; }
     bool Hint() const { return m_hint; }
+    // 跟读: how many times each half is read, 1 to kMostFollowRepeats (clamped).
+    void SetRepeats(std::int32_t repeats);
+    std::int32_t Repeats() const { return m_repeats; }
     void SetCategory(std::int32_t category) { m_category = category; }
     std::int32_t Category() const { return m_category; }
     // Where the pane's caret stands (a position of its whole text): 本方 is the entry there,
@@ -124,6 +131,13 @@ public:
         return Running() && m_runWay == RecitationWay::Reveal && (m_shown > 0 || !remembered);
     }
     bool Judge(bool remembered);
+
+    // 跟读: the half being read (and shown, with those before it) and which of its readings it
+    // is (0-based). FollowNext goes on to the next reading, the next half, or the next formula
+    // once every half has been read its times (a formula read through counts as remembered).
+    std::int32_t FollowHalf() const { return m_step / m_runRepeats; }
+    std::int32_t FollowRepetition() const { return m_step % m_runRepeats; }
+    bool FollowNext();
 
     // 默写, 接句 and 认方 by name: what is typed, kept until the item is answered.
     void Type(std::u16string typed);
@@ -184,6 +198,9 @@ private:
     std::uint32_t m_seed = 0;
     RecitationItem m_item;
     std::int32_t m_shown = 0;
+    std::int32_t m_repeats = 1;
+    std::int32_t m_runRepeats = 1;
+    std::int32_t m_step = 0; // 跟读: readings done of the item in hand
     std::u16string m_typed;
     bool m_checked = false;
     bool m_right = false;

@@ -61,6 +61,11 @@ QList<TSpeechSegment> SegmentsAt(const TMemo *pane, int position, bool verse)
 
 } // namespace
 
+QList<TSpeechSegment> SpeechSegmentsOf(const QString &text)
+{
+    return ToSegments(morvasti::ComposeSpeech(platform::View(text), 0, true));
+}
+
 TReadAloud::TReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
     : QObject(parent), m_reader(new platform::TSpeechReader(this)), m_verse(verse), m_status(status)
 {

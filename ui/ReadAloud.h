@@ -18,6 +18,10 @@ namespace platform {
 class TMemo;
 }
 
+// The segments that say text (its positions from 0): each half line (U+3000 and line ends
+// break) as the readings of its characters, with the pauses between.
+QList<platform::TSpeechSegment> SpeechSegmentsOf(const QString &text);
+
 class TReadAloud : public QObject
 {
     Q_OBJECT

@@ -42,7 +42,7 @@ QString Preformatted(const QString &html)
 class VerseWriter
 {
 public:
-    explicit VerseWriter(const VerseReadings &readings) : m_readings(readings) { m_lines.append({}); }
+    explicit VerseWriter(const VerseReadings &readings) : m_readings(readings) { m_lines.emplaceBack(); }
 
     // The reading of code point c of part p, where readings are shown.
     QString ReadingOf(int part, int c) const
@@ -60,7 +60,7 @@ public:
         else
             Add(QStringLiteral("　"));
     }
-    void NewLine() { m_lines.append({}); }
+    void NewLine() { m_lines.emplaceBack(); }
 
     QString Html() const
     {

@@ -5,11 +5,17 @@
 #include "Cards.h"
 #include "CardsExport.h"
 #include "Platform.h"
+#include "ReadAloud.h"
+#include "Readings.h"
 #include "RecitationMarks.h"
+#include "Speech.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,7 +40,18 @@ using namespace platform;
 namespace {
 
 enum Page { RunPage, SummaryPage, EmptyPage };
-enum ActionPage { JudgePage, TypePage, ChoosePage };
+enum ActionPage { JudgePage, TypePage, ChoosePage, FollowPage };
+
+// 跟读's pause after a half: as long as reading it took, and never shorter than this.
+constexpr int kShortestFollowPause = 800;
+
+qint64 Now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
 
 QString Q(std::u16string_view text)
 {
@@ -167,6 +185,22 @@ QGridLayout *TRecitationWindow::BuildChoices()
     Hint = new QCheckBox(QStringLiteral("首字提示"), this);
     Hint->setObjectName(QStringLiteral("RecitationHint"));
     Hint->setAccessibleName(QStringLiteral("首字提示"));
+    Readings = new QCheckBox(QStringLiteral("注音"), this);
+    Readings->setObjectName(QStringLiteral("RecitationReadings"));
+    Readings->setAccessibleName(QStringLiteral("注音"));
+    Readings->setToolTip(QStringLiteral("在露出的字上标出读音"));
+    Readings->setAccessibleDescription(Readings->toolTip());
+    Speak = new QCheckBox(QStringLiteral("朗读"), this);
+    Speak->setObjectName(QStringLiteral("RecitationSpeak"));
+    Speak->setAccessibleName(QStringLiteral("朗读"));
+    Speak->setToolTip(QStringLiteral("逐句显示时读出露出的半句"));
+    Speak->setAccessibleDescription(Speak->toolTip());
+    Repeats = combo(QStringLiteral("RecitationRepeats"), QStringLiteral("遍数"));
+    for (int n = 1; n <= morvasti::kMostFollowRepeats; ++n)
+        Repeats->addItem(QStringLiteral("%1 遍").arg(n), n);
+    Repeats->setToolTip(QStringLiteral("跟读时每个半句读几遍"));
+    Repeats->setAccessibleDescription(Repeats->toolTip());
+    Repeats->setEnabled(false);
     Start = MakeButton(this, QStringLiteral("RecitationStart"), QStringLiteral("开始"),
                        QStringLiteral("按所选范围、顺序和方式开始一轮背诵"));
     Export = MakeButton(this, QStringLiteral("RecitationExport"), QStringLiteral("导出卡片…"),
@@ -185,6 +219,14 @@ QGridLayout *TRecitationWindow::BuildChoices()
     choices->addWidget(Hint, 1, 2);
     choices->addWidget(Start, 1, 3);
     choices->addWidget(Export, 1, 4);
+    choices->addWidget(caption(QStringLiteral("RecitationRepeatsCaption"), QStringLiteral("遍数："), Repeats), 2, 0);
+    choices->addWidget(Repeats, 2, 1);
+    auto *shown = new QHBoxLayout;
+    shown->setSpacing(12);
+    shown->addWidget(Readings);
+    shown->addWidget(Speak);
+    shown->addStretch();
+    choices->addLayout(shown, 2, 2, 1, 3);
     choices->setColumnStretch(2, 1);
     return choices;
 }
@@ -267,11 +309,22 @@ QWidget *TRecitationWindow::BuildRunPage()
         chooseRows->addWidget(Choices[i], i / 2, i % 2);
     chooseRows->addWidget(NameAnswer, 2, 0, 1, 2);
 
+    FollowState = MakeLabel(this, QStringLiteral("RecitationFollowState"), QStringLiteral("跟读"));
+    FollowState->setWordWrap(true);
+    Pause = MakeButton(this, QStringLiteral("RecitationPause"), QStringLiteral("暂停"),
+                       QStringLiteral("暂停或继续跟读（空格）"));
+    auto *follow = new QWidget(this);
+    auto *followRow = new QHBoxLayout(follow);
+    followRow->setContentsMargins(0, 0, 0, 0);
+    followRow->addWidget(FollowState, 1);
+    followRow->addWidget(Pause);
+
     Actions = new QStackedWidget(this);
     Actions->setObjectName(QStringLiteral("RecitationActions"));
     Actions->addWidget(judge);
     Actions->addWidget(type);
     Actions->addWidget(choose);
+    Actions->addWidget(follow);
 
     auto *run = new QWidget(this);
     m_runRows = new QVBoxLayout(run);
@@ -326,7 +379,17 @@ void TRecitationWindow::Connect()
         m_session.SetWay(ChosenWay());
         Hint->setToolTip(Q(morvasti::WayInfo(ChosenWay()).hint));
         Hint->setAccessibleDescription(Hint->toolTip());
+        Hint->setEnabled(ChosenWay() != Way::Follow);
+        Repeats->setEnabled(ChosenWay() == Way::Follow);
     });
+    connect(Repeats, &QComboBox::currentIndexChanged, this,
+            [this] { m_session.SetRepeats(Repeats->currentData().toInt()); });
+    connect(Readings, &QCheckBox::toggled, this, [this] { ShowVerseAgain(); });
+    connect(Pause, &QAbstractButton::clicked, this, &TRecitationWindow::PauseOrContinue);
+    m_followPause = new QTimer(this);
+    m_followPause->setSingleShot(true);
+    connect(m_followPause, &QTimer::timeout, this, &TRecitationWindow::FollowGoOn);
+    Verse->installEventFilter(this);
     connect(Hint, &QCheckBox::toggled, this, [this](bool on) {
         m_session.SetHint(on);
         if (Running())
@@ -458,6 +521,7 @@ void TRecitationWindow::OpenCategory(int position)
 
 void TRecitationWindow::StartRun()
 {
+    StopSpeech();
     // The pane as it is now; 本方 is where the caret was last seen outside a run.
     m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
     m_session.SetScope(ChosenScope());
@@ -472,6 +536,8 @@ void TRecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
     case morvasti::StartOutcome::Started:
         EditedNote->clear();
         ShowItem();
+        if (Running() && m_session.RunWay() == Way::Follow)
+            FollowRead();
         break;
     case morvasti::StartOutcome::NoEntries:
     case morvasti::StartOutcome::NoneInScope:
@@ -540,9 +606,20 @@ void TRecitationWindow::ShowItem()
         Actions->setCurrentIndex(TypePage);
         Answer->setFocus(Qt::OtherFocusReason);
         break;
+    case Way::Follow:
+        Prompt->setText(Q(entry.name));
+        Actions->setCurrentIndex(FollowPage);
+        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), false,
+                                       ReadingsFor(Strings(item.halves))));
+        Verse->setAccessibleDescription(Strings(item.halves).mid(0, m_session.Shown()).join(QStringLiteral("，")));
+        Pause->setText(QStringLiteral("暂停"));
+        Pause->setEnabled(true);
+        Verse->setFocus(Qt::OtherFocusReason);
+        break;
     case Way::Name: {
         Prompt->setText(QStringLiteral("这是哪一方？"));
-        Verse->setText(VerseLinesHtml(Strings(morvasti::VerseWithNameHidden(entry))));
+        const QStringList hidden = Strings(morvasti::VerseWithNameHidden(entry));
+        Verse->setText(VerseLinesHtml(hidden, ReadingsFor(hidden)));
         Verse->setAccessibleDescription(QStringLiteral("方名已遮住；按 1 到 4 选出方名，或写出方名"));
         const std::vector<std::int32_t> &choices = m_session.Choices();
         for (int i = 0; i < 4; ++i) {
@@ -562,7 +639,7 @@ void TRecitationWindow::ShowItem()
     }
     if (checked)
         ShowChecked(morvasti::CheckOutcome::Checked);
-    else
+    else if (way != Way::Follow)
         ShowHint();
     FitScreen();
 }
@@ -575,7 +652,8 @@ void TRecitationWindow::ShowHint()
     const morvasti::RecitationItem &item = m_session.Item();
     switch (m_session.RunWay()) {
     case Way::Reveal:
-        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), m_session.Hint()));
+        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), m_session.Hint(),
+                                       ReadingsFor(Strings(item.halves))));
         break;
     case Way::Write: {
         const std::vector<bool> hinted = m_session.HintedHalves();
@@ -583,7 +661,8 @@ void TRecitationWindow::ShowHint()
             Verse->clear();
             break;
         }
-        Verse->setText(HintedVerseHtml(Strings(item.halves), Bools(item.lineEnds), Bools(hinted)));
+        Verse->setText(HintedVerseHtml(Strings(item.halves), Bools(item.lineEnds), Bools(hinted),
+                                       ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(QStringLiteral("首字提示"));
         break;
     }
@@ -623,7 +702,8 @@ void TRecitationWindow::Reveal(bool all)
         m_session.Reveal(true);
     const morvasti::RecitationItem &item = m_session.Item();
     const int shown = m_session.Shown();
-    Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), shown, m_session.Hint()));
+    Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), shown, m_session.Hint(),
+                                   ReadingsFor(Strings(item.halves))));
     if (shown == int(item.halves.size()))
         Verse->setAccessibleDescription(Strings(item.halves).join(QStringLiteral("，")));
     else if (shown == 0)
@@ -662,7 +742,7 @@ void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
         QStringList lines;
         for (const morvasti::VerseLine &line : m_session.RunEntries().entries[item.entry].verse)
             lines << Q(line.first) + (line.second.empty() ? QString() : QStringLiteral("　") + Q(line.second));
-        Verse->setText(VerseLinesHtml(lines));
+        Verse->setText(VerseLinesHtml(lines, ReadingsFor(lines)));
         Prompt->setText(QStringLiteral("这是哪一方？%1").arg(name));
         Note->setText(m_session.GaveUp() ? QStringLiteral("答案：%1，稍后再练").arg(name)
                       : right          ? QStringLiteral("对：%1").arg(name)
@@ -673,7 +753,8 @@ void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
     } else {
         const morvasti::RecitationResult &result = m_session.Result();
         const QString score = Q(m_session.ScoreText());
-        Verse->setText(MarkedVerseHtml(result, Strings(item.halves), Bools(item.lineEnds)));
+        Verse->setText(MarkedVerseHtml(result, Strings(item.halves), Bools(item.lineEnds),
+                                       ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
         Score->setText(score);
         Note->setText(m_session.GaveUp() ? QStringLiteral("答案如上，稍后再练")
@@ -699,9 +780,13 @@ void TRecitationWindow::CheckOrNext()
         return;
     }
     if (m_session.RunWay() == Way::Reveal) {
+        const int before = m_session.Shown();
         Reveal(true);
+        SayRevealed(before);
         return;
     }
+    if (m_session.RunWay() == Way::Follow)
+        return;
     m_session.Type(U(m_session.RunWay() == Way::Name ? NameAnswer->text() : Answer->toPlainText()));
     ShowChecked(m_session.Check());
 }
@@ -732,10 +817,12 @@ void TRecitationWindow::ShowSummary()
     const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
     for (const morvasti::SummaryRow &row : rows)
         SummaryList->addItem(QStringLiteral("%1（错 %2 次）").arg(Q(row.what)).arg(row.misses));
-    QString text = QStringLiteral("练完了：共 %1 %3，第一次就对的 %2 %3。")
-                       .arg(m_session.Total())
-                       .arg(m_session.RightAtFirstTry())
-                       .arg(unit);
+    QString text = m_session.RunWay() == Way::Follow
+                       ? QStringLiteral("跟读完了：共 %1 %2。").arg(m_session.Total()).arg(unit)
+                       : QStringLiteral("练完了：共 %1 %3，第一次就对的 %2 %3。")
+                             .arg(m_session.Total())
+                             .arg(m_session.RightAtFirstTry())
+                             .arg(unit);
     if (!rows.empty())
         text += QStringLiteral("下面这些练了不止一次：");
     SummaryText->setText(text);
@@ -857,6 +944,9 @@ void TRecitationWindow::FitScreen()
 
 bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The text size keys change the verse's face: its readings follow it.
+    if (watched == Verse && event->type() == QEvent::FontChange && Readings->isChecked())
+        QTimer::singleShot(0, this, [this] { ShowVerseAgain(); });
     if (watched == Answer && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -897,8 +987,14 @@ void TRecitationWindow::keyPressEvent(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_Space:
             if (way == Way::Reveal) {
+                const int before = m_session.Shown();
                 m_session.Reveal(false);
                 Reveal(false);
+                SayRevealed(before);
+                return;
+            }
+            if (way == Way::Follow) {
+                PauseOrContinue();
                 return;
             }
             break;
@@ -947,5 +1043,169 @@ void TRecitationWindow::showEvent(QShowEvent *event)
         m_placed = true;
         FitScreen();
         PlaceBeside(this, m_owner);
+    }
+}
+
+void TRecitationWindow::hideEvent(QHideEvent *event)
+{
+    // Closed (Esc, the caption's button, the program ending): nothing goes on being said.
+    StopSpeech();
+    QDialog::hideEvent(event);
+}
+
+VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
+{
+    VerseReadings out;
+    if (!Readings->isChecked())
+        return out;
+    out.pixelSize = std::max(8, qRound(QFontInfo(Verse->font()).pixelSize() * 0.5));
+    // A little lighter than the characters, as in the panes.
+    const QColor ink = Verse->palette().color(QPalette::WindowText);
+    const QColor paper = Verse->palette().color(QPalette::Window);
+    out.ink.setRgbF(ink.redF() * 0.7 + paper.redF() * 0.3, ink.greenF() * 0.7 + paper.greenF() * 0.3,
+                    ink.blueF() * 0.7 + paper.blueF() * 0.3);
+    for (const QString &part : parts) {
+        // Positions in code units to code points.
+        QList<int> pointAt(part.size() + 1, 0);
+        int points = 0;
+        for (int i = 0; i < part.size(); ++i) {
+            pointAt[i] = points;
+            if (!(part.at(i).isHighSurrogate() && i + 1 < part.size() && part.at(i + 1).isLowSurrogate()))
+                ++points;
+        }
+        QStringList readings(points);
+        for (const morvasti::CharReading &r : morvasti::ReadingsOf(U(part)))
+            readings[pointAt[r.start]] = Q(std::u16string(r.reading));
+        out.parts << readings;
+    }
+    return out;
+}
+
+// The verse shown again as it stands (注音 switched, the text size changed); nothing is said.
+void TRecitationWindow::ShowVerseAgain()
+{
+    if (Running())
+        ShowItem();
+}
+
+TSpeechReader *TRecitationWindow::Speech()
+{
+    if (m_speech)
+        return m_speech;
+    m_speech = new TSpeechReader(this);
+    connect(m_speech, &TSpeechReader::Unavailable, this, &TRecitationWindow::ShowNoVoice);
+    connect(m_speech, &TSpeechReader::Finished, this, [this] {
+        if (m_follow == Follow::Reading)
+            FollowHeard();
+    });
+    return m_speech;
+}
+
+void TRecitationWindow::Say(const QStringList &halves)
+{
+    Speech()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))));
+}
+
+// 逐句显示 with 朗读 ticked: the halves just revealed are read.
+void TRecitationWindow::SayRevealed(int before)
+{
+    if (!Speak->isChecked() || !Speak->isEnabled() || !Running() || m_session.RunWay() != Way::Reveal)
+        return;
+    const QStringList halves = Strings(m_session.Item().halves);
+    if (m_session.Shown() > before)
+        Say(halves.mid(before, m_session.Shown() - before));
+}
+
+void TRecitationWindow::FollowRead()
+{
+    if (!Running() || m_session.RunWay() != Way::Follow)
+        return;
+    const QStringList halves = Strings(m_session.Item().halves);
+    const int half = m_session.FollowHalf();
+    if (half >= halves.size())
+        return;
+    m_follow = Follow::Reading;
+    FollowState->setText(m_session.Repeats() > 1 || m_session.FollowRepetition() > 0
+                             ? QStringLiteral("正在读第 %1 遍，听……").arg(m_session.FollowRepetition() + 1)
+                             : QStringLiteral("正在读，听……"));
+    m_readingSince = Now();
+    Say({halves.at(half)});
+}
+
+// The half has been said: the pause to say it after, as long as it took.
+void TRecitationWindow::FollowHeard()
+{
+    m_follow = Follow::Repeating;
+    FollowState->setText(QStringLiteral("请跟读"));
+    m_followPause->start(std::max<int>(kShortestFollowPause, int(Now() - m_readingSince)));
+}
+
+void TRecitationWindow::FollowGoOn()
+{
+    m_follow = Follow::Idle;
+    if (!m_session.FollowNext())
+        return;
+    ShowItem();
+    FollowRead();
+}
+
+void TRecitationWindow::PauseOrContinue()
+{
+    if (!Running() || m_session.RunWay() != Way::Follow)
+        return;
+    switch (m_follow) {
+    case Follow::Reading:
+        m_pausedIn = Follow::Reading;
+        m_follow = Follow::Paused; // before Stop: the reader's Finished is not the half heard
+        Speech()->Stop();
+        break;
+    case Follow::Repeating:
+        m_pausedIn = Follow::Repeating;
+        m_pauseLeft = std::max(0, m_followPause->remainingTime());
+        m_followPause->stop();
+        m_follow = Follow::Paused;
+        break;
+    case Follow::Paused:
+        Pause->setText(QStringLiteral("暂停"));
+        if (m_pausedIn == Follow::Reading) {
+            FollowRead();
+        } else {
+            m_follow = Follow::Repeating;
+            FollowState->setText(QStringLiteral("请跟读"));
+            m_followPause->start(m_pauseLeft);
+        }
+        return;
+    case Follow::Idle:
+        return;
+    }
+    Pause->setText(QStringLiteral("继续"));
+    FollowState->setText(QStringLiteral("已暂停，按空格继续"));
+}
+
+void TRecitationWindow::StopSpeech()
+{
+    m_follow = Follow::Idle;
+    if (m_followPause)
+        m_followPause->stop();
+    if (m_speech)
+        m_speech->Stop();
+}
+
+// No voice for Chinese, or the engine failed: said where the reader looks, and 朗读 off with
+// the reason as its tip.
+void TRecitationWindow::ShowNoVoice()
+{
+    const bool following = m_follow != Follow::Idle;
+    m_follow = Follow::Idle;
+    m_followPause->stop();
+    Speak->setChecked(false);
+    Speak->setEnabled(false);
+    Speak->setToolTip(kNoChineseVoice);
+    Speak->setAccessibleDescription(kNoChineseVoice);
+    if (following || (Running() && m_session.RunWay() == Way::Follow)) {
+        FollowState->setText(kNoChineseVoice);
+        Pause->setEnabled(false);
+    } else {
+        Note->setText(kNoChineseVoice);
     }
 }

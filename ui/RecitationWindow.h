@@ -16,13 +16,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
+struct VerseReadings;
 
 namespace platform {
 class TButton;
 class TEdit;
 class TLabel;
 class TMemo;
+class TSpeechReader;
 } // namespace platform
 
 // The recitation window "背诵": a modeless window owned by the main window that tests the reader
@@ -65,6 +68,12 @@ public:
     void ExportCards();
     void OpenSummaryRow(int row);
 
+    // 跟读's Space: a pause, or on from where it paused (the half being read is read again).
+    void PauseOrContinue();
+    bool FollowPaused() const { return m_follow == Follow::Paused; }
+    // The reader that says the verse, made at the first 朗读 or 跟读.
+    platform::TSpeechReader *SpeechReader() const { return m_speech; }
+
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
 
@@ -73,6 +82,9 @@ public:
     QComboBox *Order = nullptr;
     QComboBox *WayChoice = nullptr;
     QCheckBox *Hint = nullptr;
+    QCheckBox *Readings = nullptr; // 注音 over the verse shown
+    QCheckBox *Speak = nullptr;    // 朗读: 逐句显示 reads each half as it is revealed
+    QComboBox *Repeats = nullptr;  // 跟读: how many times each half is read
     platform::TButton *Start = nullptr;
     platform::TButton *Export = nullptr;
 
@@ -91,6 +103,8 @@ public:
     platform::TButton *ShowAnswer = nullptr; // 看答案
     QList<platform::TButton *> Choices;
     platform::TEdit *NameAnswer = nullptr;
+    platform::TButton *Pause = nullptr;      // 跟读: 暂停 / 继续 (Space)
+    platform::TLabel *FollowState = nullptr; // 跟读: what is happening now
 
     platform::TLabel *Empty = nullptr;
     platform::TLabel *SummaryText = nullptr;
@@ -104,6 +118,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -122,6 +137,17 @@ private:
     void ShowSummary();
     void ShowEmpty(const QString &text);
     void FitScreen();
+    // 注音 for parts of a verse (halves or lines) where it is ticked, else none.
+    VerseReadings ReadingsFor(const QStringList &parts) const;
+    void ShowVerseAgain();
+    platform::TSpeechReader *Speech();
+    void Say(const QStringList &halves);
+    void SayRevealed(int before);
+    void FollowRead();
+    void FollowHeard();
+    void FollowGoOn();
+    void StopSpeech();
+    void ShowNoVoice();
     morvasti::RecitationScope ChosenScope() const;
     morvasti::RecitationWay ChosenWay() const;
 
@@ -132,4 +158,13 @@ private:
     std::mt19937 m_random;
     bool m_placed = false;
     bool m_showing = false; // the window sets the answer's text itself
+
+    // 跟读: reading a half, the pause to say it after, or paused in one of them.
+    enum class Follow { Idle, Reading, Repeating, Paused };
+    Follow m_follow = Follow::Idle;
+    Follow m_pausedIn = Follow::Idle;
+    platform::TSpeechReader *m_speech = nullptr;
+    QTimer *m_followPause = nullptr;
+    qint64 m_readingSince = 0; // ms, of a monotonic clock
+    int m_pauseLeft = 0;
 };

@@ -267,3 +267,50 @@ TEST(SessionTest, FormulaFollowsTheCaret)
     session.SetScope(RecitationScope::All);
     EXPECT_EQ(session.ScopeName(), u"全部方歌");
 }
+
+// 跟读 reads each half its times, in order, shows the halves read so far, and goes on through
+// the scope's formulas; a formula read through counts as remembered.
+TEST(SessionTest, FollowReadsEveryHalfItsTimesInOrder)
+{
+    for (const std::int32_t repeats : {1, 2, 3}) {
+        RecitationSession session = SessionAt(u"四君子汤", RecitationWay::Follow);
+        session.SetScope(RecitationScope::Category);
+        session.SetRepeats(repeats);
+        ASSERT_EQ(session.Start(1), StartOutcome::Started);
+        const std::int32_t formulas = session.Total();
+        ASSERT_GT(formulas, 1);
+        std::int32_t read = 0, entry = -1, previousEntry = -1;
+        while (session.Running()) {
+            const RecitationItem &item = session.Item();
+            if (item.entry != entry) {
+                // A new formula, after the one before it: from its first half.
+                EXPECT_GT(item.entry, previousEntry);
+                previousEntry = entry = item.entry;
+                read = 0;
+            }
+            const auto halves = static_cast<std::int32_t>(item.halves.size());
+            ASSERT_LT(read, halves * repeats);
+            EXPECT_EQ(session.FollowHalf(), read / repeats);
+            EXPECT_EQ(session.FollowRepetition(), read % repeats);
+            EXPECT_EQ(session.Shown(), read / repeats + 1);
+            ++read;
+            const bool last = read == halves * repeats;
+            ASSERT_TRUE(session.FollowNext());
+            if (last && session.Running()) {
+                EXPECT_NE(session.Item().entry, entry);
+            }
+        }
+        EXPECT_TRUE(session.Finished());
+        EXPECT_EQ(session.RightAtFirstTry(), formulas);
+        EXPECT_TRUE(session.Summary().empty());
+        EXPECT_FALSE(session.FollowNext());
+    }
+
+    RecitationSession other = SessionAt(u"四君子汤", RecitationWay::Write);
+    ASSERT_EQ(other.Start(1), StartOutcome::Started);
+    EXPECT_FALSE(other.FollowNext());
+    for (const auto &[asked, kept] : {std::pair{0, 1}, {1, 1}, {3, 3}, {9, 3}, {-2, 1}}) {
+        other.SetRepeats(asked);
+        EXPECT_EQ(other.Repeats(), kept);
+    }
+}

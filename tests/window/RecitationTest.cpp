@@ -205,11 +205,11 @@ void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
     QCOMPARE(window->Category->currentText(), QStringLiteral("补益之剂"));
     QCOMPARE(window->Category->count(), 20);
-    QCOMPARE(window->WayChoice->count(), 4);
-    for (int i = 0; i < 4; ++i)
+    QCOMPARE(window->WayChoice->count(), 5);
+    for (int i = 0; i < 5; ++i)
         QCOMPARE(window->WayChoice->itemText(i),
                  (QStringList{QStringLiteral("逐句显示"), QStringLiteral("默写"), QStringLiteral("接句"),
-                              QStringLiteral("认方")}[i]));
+                              QStringLiteral("认方"), QStringLiteral("跟读")}[i]));
     // Ctrl+R again brings the same window.
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
@@ -864,9 +864,13 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     QVERIFY(!window->Retry->isVisibleTo(window));
 
     QStringList tips;
+    // 首字提示 means something in every way but 跟读, where it is off and its tip says why; the
+    // number of readings is chosen for 跟读 only.
     for (int i = 0; i < window->WayChoice->count(); ++i) {
         window->WayChoice->setCurrentIndex(i);
-        QVERIFY(window->Hint->isEnabled());
+        const bool follow = window->WayChoice->currentData().toInt() == int(TRecitationWindow::Way::Follow);
+        QCOMPARE(window->Hint->isEnabled(), !follow);
+        QCOMPARE(window->Repeats->isEnabled(), follow);
         tips << window->Hint->toolTip();
     }
     QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), window->WayChoice->count());
