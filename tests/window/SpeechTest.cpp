@@ -6,6 +6,7 @@
 #include "WindowTestMain.h"
 
 #include "Core.h"
+#include "FakeSpeechEngine.h"
 #include "ReadAloud.h"
 #include "Speech.h"
 #include "SpeechText.h"
@@ -21,42 +22,6 @@
 using namespace platform;
 
 namespace {
-
-// Says nothing: records what it is handed; the test decides when a piece has been said.
-class FakeSpeechEngine final : public TSpeechEngine
-{
-public:
-    explicit FakeSpeechEngine(QObject *parent, State state) : TSpeechEngine(parent), state(state) {}
-    State EngineState() const override { return state; }
-    void Say(const QString &pinyin) override
-    {
-        said << pinyin;
-        saying = true;
-    }
-    void Stop() override
-    {
-        saying = false;
-        ++stops;
-    }
-    // The piece being said is done.
-    void FinishSaying()
-    {
-        QVERIFY(saying);
-        saying = false;
-        emit Said();
-    }
-    void Fail()
-    {
-        state = State::Unavailable;
-        saying = false;
-        emit Failed();
-    }
-
-    State state;
-    QStringList said;
-    bool saying = false;
-    int stops = 0;
-};
 
 FakeSpeechEngine *g_engine = nullptr;
 int g_made = 0;

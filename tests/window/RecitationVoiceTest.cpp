@@ -1,0 +1,249 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+//
+// 注音 and the voice in the recitation window, with a fake engine behind the speech layer: the
+// readings over what is shown and none over a hidden cell, 逐句显示 saying each half revealed,
+// 跟读's order, repeats, pause and end, and the message where the voice fails.
+#include "WindowTestMain.h"
+
+#include "FakeSpeechEngine.h"
+#include "RecitationWindow.h"
+
+#include "Core.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+
+using namespace platform;
+
+namespace {
+
+FakeSpeechEngine *g_engine = nullptr;
+
+// What the verse label shows, as plain text (readings and characters alike).
+QString Shown(const TRecitationWindow *window)
+{
+    return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+}
+
+constexpr auto kFirstHalf = "si4 jun1 zi3 tang1 zhong1 he2 yi4";
+constexpr auto kSecondHalf = "shen1 zhu2 fu2 ling2 gan1 cao3 bi3";
+
+} // namespace
+
+class RecitationVoiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readingsOverWhatIsShown();
+    void readingsOverTheMarkedAnswerAndNotOverAHiddenName();
+    void revealSaysEachHalfRevealed();
+    void followReadsEachHalfItsTimesWithAPauseAfter();
+    void followPausesAndEndsWithTheWindow();
+    void failingVoiceIsSaidInPlace();
+    void cleanup();
+
+private:
+    TRecitationWindow *OpenAt(const QString &name);
+    void StartRun(TRecitationWindow *window, TRecitationWindow::Way way);
+};
+
+void RecitationVoiceTest::initTestCase()
+{
+    SetSpeechEngineFactory([](QObject *parent) -> TSpeechEngine * {
+        g_engine = new FakeSpeechEngine(parent, TSpeechEngine::State::Ready);
+        return g_engine;
+    });
+    QVERIFY(Form1);
+    QVERIFY(ShowActiveForm1());
+}
+
+void RecitationVoiceTest::cleanup()
+{
+    if (TRecitationWindow *window = Form1->RecitationWindow()) {
+        window->Readings->setChecked(false);
+        window->Speak->setChecked(false);
+        window->Repeats->setCurrentIndex(0);
+    }
+    QVERIFY(RestoreForm1());
+    if (g_engine)
+        g_engine->said.clear();
+}
+
+TRecitationWindow *RecitationVoiceTest::OpenAt(const QString &name)
+{
+    const QString text = Form1->Memo2->Text();
+    const qsizetype at = text.indexOf(QStringLiteral("．") + name + QStringLiteral("\r\n"));
+    if (at < 0)
+        return nullptr;
+    Form1->Memo2->SetSelStart(int(at) + 1);
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    TRecitationWindow *window = Form1->RecitationWindow();
+    if (!window || !WaitActive(window))
+        return nullptr;
+    return window;
+}
+
+void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way)
+{
+    window->Scope->setCurrentIndex(0);
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(way)));
+    window->Order->setCurrentIndex(0);
+    QTest::keyClick(window->Start, Qt::Key_Space);
+}
+
+// 逐句显示 with 注音: a reading over each character revealed, none over the cells still hidden;
+// off again, none at all.
+void RecitationVoiceTest::readingsOverWhatIsShown()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Readings->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    QVERIFY(window->Running());
+    QVERIFY(!Shown(window).contains(QStringLiteral("jūn")));
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY2(Shown(window).contains(QStringLiteral("jūn")), qPrintable(Shown(window)));
+    QVERIFY(!Shown(window).contains(QStringLiteral("zhú")));
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    // 参术 in this verse: shēn zhú.
+    QVERIFY(Shown(window).contains(QStringLiteral("shēn")));
+    QVERIFY(Shown(window).contains(QStringLiteral("zhú")));
+    QVERIFY(!Shown(window).contains(QStringLiteral("cān")));
+    window->Readings->setChecked(false);
+    QVERIFY(!Shown(window).contains(QStringLiteral("zhú")));
+    QVERIFY(Shown(window).contains(QStringLiteral("参术茯苓甘草比")));
+}
+
+void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Readings->setChecked(true);
+    // 默写 with 术 left out: the missing character drawn in its place, its reading over it.
+    StartRun(window, TRecitationWindow::Way::Write);
+    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参茯苓甘草比"));
+    QTest::keyClick(window->Check, Qt::Key_Space);
+    QVERIFY(window->Session().Checked());
+    QVERIFY2(Shown(window).contains(QStringLiteral("zhú")), qPrintable(Shown(window)));
+    QVERIFY(Shown(window).contains(QStringLiteral("术")));
+
+    // 认方: the name hidden in its first line, and no reading over its cells.
+    StartRun(window, TRecitationWindow::Way::Name);
+    QVERIFY(window->Running());
+    const QString shown = Shown(window);
+    QVERIFY2(shown.contains(QStringLiteral("zhōng")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("sì")));
+    QVERIFY(!shown.contains(QStringLiteral("四君子汤")));
+}
+
+void RecitationVoiceTest::revealSaysEachHalfRevealed()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Speak->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    QVERIFY(!g_engine || g_engine->said.isEmpty()); // nothing is said before a half shows
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY(g_engine);
+    QCOMPARE(g_engine->said, QStringList{QString::fromLatin1(kFirstHalf)});
+    g_engine->FinishSaying();
+    QTRY_VERIFY(!window->SpeechReader()->IsReading());
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(g_engine->said.last(), QString::fromLatin1(kSecondHalf));
+    // Unticked: revealing says nothing.
+    window->Speak->setChecked(false);
+    const qsizetype said = g_engine->said.size();
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(g_engine->said.size(), said);
+}
+
+// Each half read twice, each reading followed by a pause to say it after, then the next half;
+// the halves read so far are shown.
+void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Follow)));
+    window->Repeats->setCurrentIndex(window->Repeats->findData(2));
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QVERIFY(window->Running());
+    QVERIFY(g_engine);
+    const QStringList expected{QString::fromLatin1(kFirstHalf), QString::fromLatin1(kFirstHalf),
+                               QString::fromLatin1(kSecondHalf)};
+    for (int i = 0; i < expected.size(); ++i) {
+        QTRY_COMPARE(g_engine->said.size(), i + 1);
+        QCOMPARE(g_engine->said.last(), expected[i]);
+        QCOMPARE(window->Session().Shown(), i / 2 + 1);
+        QVERIFY(window->FollowState->text().startsWith(QStringLiteral("正在读")));
+        g_engine->FinishSaying();
+        // The pause to repeat it: nothing is said until it is over.
+        QTRY_COMPARE(window->FollowState->text(), QStringLiteral("请跟读"));
+        QCOMPARE(g_engine->said.size(), i + 1);
+    }
+    QTRY_COMPARE(g_engine->said.size(), expected.size() + 1);
+    QCOMPARE(window->Session().FollowHalf(), 1);
+    QCOMPARE(window->Session().FollowRepetition(), 1);
+    QVERIFY(Shown(window).contains(QStringLiteral("参术茯苓甘草比")));
+    QVERIFY(!Shown(window).contains(QStringLiteral("益以夏陈名六君")));
+}
+
+void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    // Space while it reads: it stops, and goes on by reading the same half again.
+    const int stops = g_engine->stops;
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY(window->FollowPaused());
+    QVERIFY(g_engine->stops > stops);
+    QCOMPARE(window->Pause->text(), QStringLiteral("继续"));
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY(!window->FollowPaused());
+    QCOMPARE(g_engine->said, (QStringList{QString::fromLatin1(kFirstHalf), QString::fromLatin1(kFirstHalf)}));
+    // Space in the pause after it: the pause waits; the button goes on as Space does.
+    g_engine->FinishSaying();
+    QTRY_COMPARE(window->FollowState->text(), QStringLiteral("请跟读"));
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY(window->FollowPaused());
+    QTest::keyClick(window->Pause, Qt::Key_Space);
+    QVERIFY(!window->FollowPaused());
+    QTRY_COMPARE(g_engine->said.size(), 3);
+    QCOMPARE(g_engine->said.last(), QString::fromLatin1(kSecondHalf));
+    // Esc closes the window, and nothing more is said.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!window->SpeechReader()->IsReading());
+    QVERIFY(!g_engine->saying);
+}
+
+// The engine fails: 没有可用的中文语音 where 跟读 shows what it does, 朗读 off and disabled with
+// the reason as its tip; nothing else changes.
+void RecitationVoiceTest::failingVoiceIsSaidInPlace()
+{
+    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Speak->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    g_engine->Fail();
+    QTRY_COMPARE(window->FollowState->text(), kNoChineseVoice);
+    QVERIFY(!window->Pause->isEnabled());
+    QVERIFY(!window->Speak->isChecked());
+    QVERIFY(!window->Speak->isEnabled());
+    QCOMPARE(window->Speak->toolTip(), kNoChineseVoice);
+    QVERIFY(window->Running());
+    QVERIFY(window->isVisible());
+}
+
+MORVASTI_WINDOW_TEST_MAIN(RecitationVoiceTest)
+
+#include "RecitationVoiceTest.moc"
