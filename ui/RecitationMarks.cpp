@@ -74,7 +74,7 @@ public:
             }
             return Preformatted(lines.join(QStringLiteral("<br>")));
         }
-        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
         const QString readingCell =
             QStringLiteral("<td align=\"center\" style=\"font-size:%1px; color:%2; white-space:pre\">%3</td>")
                 .arg(std::max(1, m_readings.pixelSize))

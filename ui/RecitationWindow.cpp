@@ -576,6 +576,8 @@ void TRecitationWindow::ShowItem()
     Score->clear();
     Note->setText(m_session.IsReturn() ? QStringLiteral("再练一次") : QString());
     Next->setEnabled(false);
+    // 跟读 goes on by itself.
+    Next->setVisible(way != Way::Follow);
     const bool checked = m_session.Checked();
     {
         const QSignalBlocker blocker(Answer);
