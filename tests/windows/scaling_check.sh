@@ -6,13 +6,14 @@
 # (LogPixels in HKCU\Control Panel\Desktop) is set to 144 and 192 in a copy of the build's Wine
 # prefix, after a first run at 96 for the reference. At each scale the window is the 100 %
 # window times the scale (within a pixel) with the same caption; from the screenshots
-# (scaling.py): the banner is the 2x picture, whole; the category list and the verse pane show
-# the lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter
-# ends the program with 0.
-#   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png SCREENSHOT_AT_200
+# (scaling.py): the banner is the 2x picture, whole; the caption's icon is drawn from the
+# 32-pixel picture; the category list, the verse pane, the links and the status bar show the
+# lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter ends
+# the program with 0.
+#   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png ICON32.png SCREENSHOT_AT_200
 # with MORVASTI_WINE64 and the build's facts set (ctest sets them).
 set -u
-exe=$1 base=$2 banner=$3 banner2=$4 screenshot=$5
+exe=$1 base=$2 banner=$3 banner2=$4 icon=$5 screenshot=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../system/x11-session.sh"
 need_facts MORVASTI_VERSION_TEXT
@@ -116,7 +117,7 @@ for case in "144 1.5" "192 2"; do
     sx=$(python3 -c "print(round($b * $scale))") sy=$(python3 -c "print(round(($b + $caption) * $scale))")
     echo "$dpi DPI: window $3x$4 (${want_w}x$want_h expected), client area at $sx,$sy"
     python3 "$here/scaling.py" "$work/96.png" "$b" $(( b + caption )) "$work/$dpi.png" "$scale" "$sx" "$sy" \
-        "$banner" "$banner2" || faults=$(( faults + 1 ))
+        "$banner" "$banner2" "$icon" || faults=$(( faults + 1 ))
 done
 cp "$work/192.png" "$screenshot"
 [ "$faults" = 0 ] || fail "the window is not scaled as it should be (above)"
