@@ -62,11 +62,48 @@ start_program() {
     wait_painted "$win" || fail "the window was never painted"
 }
 
+# A screenshot of the window WIN, cut from the screen at its place, in FILE (png:- for the
+# standard output); fails when the window is gone. Never "import -window WIN": for a window
+# that no longer exists, import asks for a click on the window to take instead, holding the X
+# server, and every client of the session waits with it until the test is killed.
+window_shot() { # WIN FILE
+    set -- "$1" "$2" $(geometry_of "$1" 2>/dev/null)
+    [ $# -eq 6 ] || return 1
+    import -window root -crop "$(printf '%dx%d%+d%+d' "$5" "$6" "$3" "$4")" +repage "$2" 2>/dev/null
+}
+
+# Sends KEY to the window WIN once it has the keyboard focus, as a keyboard would (XTEST, with
+# no --window). With --window, xdotool sends the release to the window itself; when the press
+# has ended the program, the window is gone, xdotool stops on the error and the key stays down
+# in the X server, which repeats it to the next window that takes the focus.
+press_key() { # WIN KEY
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    wait_focus "$1" || return 1
+    xdotool key "$2"
+}
+
+# The keycodes the X server holds down (none: nothing printed).
+held_keys() {
+    python3 - <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+keys = (ctypes.c_char * 32)()
+x.XQueryKeymap(ctypes.c_void_p(display), keys)
+down = [8 * i + b for i, c in enumerate(keys.raw) for b in range(8) if c & (1 << b)]
+if down:
+    print(" ".join(map(str, down)))
+PY
+}
+
 # Waits (up to 30 s) until a window shows what the program drew: an unpainted window is one
 # colour, the reader's windows hold text and pictures in many.
 wait_painted() {
     for _ in $(seq 300); do
-        colours=$(import -window "$1" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null)
+        colours=$(window_shot "$1" png:- | convert - -format %k info: 2>/dev/null)
         [ "${colours:-0}" -ge 16 ] && return 0
         sleep 0.1
     done

@@ -170,8 +170,7 @@ wait_managed "$win" || fail "the window manager does not manage the window"
 wait_painted "$win" || fail "the window was never painted"
 name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [ "$name" = "$caption_text" ] || fail "caption is '$name'"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" Return 2>/dev/null
+press_key "$win" Return || fail "the window did not take the keyboard focus for Enter"
 for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Enter did not end the installed program"
 wait "$app"; rc=$?

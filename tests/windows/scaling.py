@@ -4,11 +4,13 @@
 #
 # Compares a screenshot of the reader's window on a scaled screen with one at 100 % (both of the
 # whole window, PNG), for the Windows scaling check, which cannot ask the program itself:
-#   scaling.py REFERENCE.png CX CY SCALED.png SCALE SCX SCY BANNER.png BANNER@2x.png
+#   scaling.py REFERENCE.png CX CY SCALED.png SCALE SCX SCY BANNER.png BANNER@2x.png ICON32.png
 # CX,CY and SCX,SCY: where the client area starts in each screenshot. Checks, printing what it
 # measured and one line per fault (status 1 when there is one):
 #   - the banner (client 0,0, 566 x 72) shows the 2x picture brought to the screen's size, not
 #     the 1x one enlarged, and shows all of it: its right and bottom edges as well;
+#   - the caption bar's 16-pixel icon (found in the reference) is drawn from the 32-pixel
+#     picture, not from a 16-pixel one enlarged;
 #   - the category list, the verse pane, the links and the status bar show the same lines of text as at 100 %, each at its
 #     place times the scale and as wide as its ink times the scale: no line wrapped, none cut.
 import subprocess
@@ -44,6 +46,41 @@ def difference(image, x0, y0, picture, left, top, right, bottom):
             total += sum(abs(p - q) for p, q in zip(a, b))
             n += 3
     return total / n
+
+
+def rgba(path, width, height, small=None):
+    """The picture at width x height as RGBA rows (through a small x small copy first, when
+    given: a 1x picture enlarged)."""
+    steps = ["-resize", "%dx%d!" % (small, small)] if small else []
+    data = subprocess.run(["convert", path, "-alpha", "on", "-filter", "Triangle"] + steps +
+                          ["-resize", "%dx%d!" % (width, height), "-depth", "8", "rgba:-"],
+                          check=True, capture_output=True).stdout
+    return [[tuple(data[4 * (y * width + x):4 * (y * width + x) + 4]) for x in range(width)]
+            for y in range(height)]
+
+
+def opaque_difference(image, x0, y0, picture, mask):
+    """Mean difference per channel of image (at x0, y0) and picture on mask's opaque pixels."""
+    total, n = 0, 0
+    for y, row in enumerate(mask):
+        for x, m in enumerate(row):
+            if m[3] < 255:
+                continue
+            a = pixel(image, x0 + x, y0 + y)
+            total += sum(abs(p - q) for p, q in zip(a, picture[y][x][:3]))
+            n += 3
+    return total / n if n else 255.0
+
+
+def find_icon(image, icon, right, bottom):
+    """Where the 16-pixel icon is drawn in the box 0,0 to right,bottom of image, and how far."""
+    best = None
+    for y in range(0, bottom - 16):
+        for x in range(0, right - 16):
+            d = opaque_difference(image, x, y, icon, icon)
+            if best is None or d < best[0]:
+                best = (d, x, y)
+    return best
 
 
 def ink(p):
@@ -97,6 +134,23 @@ def main(argv):
     for what, d in (("banner", d_large), ("its right edge", right_edge), ("its bottom edge", bottom_edge)):
         if d > limit:
             faults.append("%s differs from the 2x picture by %.2f (at most %.1f)" % (what, d, limit))
+
+    # The caption bar's icon: at 100 % the 32-pixel picture drawn at 16 pixels, at its left end.
+    icon16 = rgba(argv[10], 16, 16)
+    found, ix, iy = find_icon(ref, icon16, 64, cy)
+    size = round(16 * scale)
+    large, small = rgba(argv[10], size, size), rgba(argv[10], size, size, 16)
+    # Where a half pixel falls is the painter's choice: each picture at its best place nearby.
+    near = [(round(ix * scale) + dx, round(iy * scale) + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+    d_large = min(opaque_difference(shot, x, y, large, large) for x, y in near)
+    d_small = min(opaque_difference(shot, x, y, small, large) for x, y in near)
+    print("caption icon at %d,%d (%.2f from the picture at 100 %%): %.2f from the 32-pixel picture, "
+          "%.2f from a 16-pixel one" % (ix, iy, found, d_large, d_small))
+    if found > 8:
+        faults.append("no caption icon at 100 %% (nearest at %d,%d, %.2f)" % (ix, iy, found))
+    elif not d_large < d_small:
+        faults.append("the caption icon is nearer a 16-pixel picture (%.2f) than the 32-pixel one (%.2f)"
+                      % (d_small, d_large))
 
     for name, box in BOXES.items():
         want = lines(ref, cx, cy, box, 1, 4)

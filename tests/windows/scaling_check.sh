@@ -6,13 +6,14 @@
 # (LogPixels in HKCU\Control Panel\Desktop) is set to 144 and 192 in a copy of the build's Wine
 # prefix, after a first run at 96 for the reference. At each scale the window is the 100 %
 # window times the scale (within a pixel) with the same caption; from the screenshots
-# (scaling.py): the banner is the 2x picture, whole; the category list and the verse pane show
-# the lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter
-# ends the program with 0.
-#   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png SCREENSHOT_AT_200
+# (scaling.py): the banner is the 2x picture, whole; the caption's icon is drawn from the
+# 32-pixel picture; the category list, the verse pane, the links and the status bar show the
+# lines of 100 %, each in its place times the scale and as wide, none wrapped or cut; Enter ends
+# the program with 0.
+#   scaling_check.sh MORVASTI.EXE BASE_WINEPREFIX BANNER.png BANNER@2x.png ICON32.png SCREENSHOT_AT_200
 # with MORVASTI_WINE64 and the build's facts set (ctest sets them).
 set -u
-exe=$1 base=$2 banner=$3 banner2=$4 screenshot=$5
+exe=$1 base=$2 banner=$3 banner2=$4 icon=$5 screenshot=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../system/x11-session.sh"
 need_facts MORVASTI_VERSION_TEXT
@@ -36,10 +37,23 @@ trap 'w --kill; stop_x11; rm -rf "$work"' EXIT
 # At 200 % the window is about 1150 x 1270.
 start_x11 1600x1400
 
+# A failure of the run at $dpi; says so when the program has ended by itself, with its output.
+run_fail() {
+    if ! kill -0 "$app" 2>/dev/null; then
+        head -n 20 "$work/program.log"
+        set -- "$1 (the program had ended by itself)"
+    fi
+    fail "$1 at $dpi DPI"
+}
+
 # Runs the program at DPI; sets geometry (x y width height of the window) and writes
 # $work/DPI.png, a screenshot of the window once two in a row are the same.
 run_at() {
-    w reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
+    dpi=$1
+    # A key left down would be repeated to the new window (Enter ends the program).
+    held=$(held_keys) || fail "the keyboard's state could not be read"
+    [ -z "$held" ] || fail "keys held down before the run at $dpi DPI (keycodes $held)"
+    w reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null ||
         fail "LogPixels could not be set"
     w "$exe" >"$work/program.log" 2>&1 &
     app=$!
@@ -47,32 +61,37 @@ run_at() {
     for _ in $(seq 900); do
         win=$(xdotool search --onlyvisible --name "$caption_pattern" 2>/dev/null | head -n 1)
         [ -n "$win" ] && break
-        kill -0 "$app" 2>/dev/null || { cat "$work/program.log"; fail "the program ended at start-up at $1 DPI"; }
+        kill -0 "$app" 2>/dev/null || run_fail "the program ended at start-up"
         sleep 0.1
     done
-    [ -n "$win" ] || fail "no window appeared at $1 DPI"
-    wait_managed "$win" || fail "the window manager does not manage the window at $1 DPI"
-    wait_painted "$win" || fail "the window was never painted at $1 DPI"
+    [ -n "$win" ] || run_fail "no window appeared"
+    wait_managed "$win" || run_fail "the window manager does not manage the window"
+    wait_painted "$win" || run_fail "the window was never painted"
     name=$(xprop -id "$win" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-    [ "$name" = "$caption_text" ] || fail "caption at $1 DPI is '$name'"
+    [ "$name" = "$caption_text" ] || run_fail "the caption is '$name'"
     stable=""
     for _ in $(seq 150); do
-        import -window "$win" "$work/now.png" 2>/dev/null &&
-            [ -f "$work/last.png" ] && [ "$(compare -metric AE "$work/now.png" "$work/last.png" null: 2>&1)" = 0 ] &&
+        window_shot "$win" "$work/now.png" || run_fail "the window went away"
+        [ -f "$work/last.png" ] && [ "$(compare -metric AE "$work/now.png" "$work/last.png" null: 2>&1)" = 0 ] &&
             { stable=1; break; }
-        [ -f "$work/now.png" ] && mv "$work/now.png" "$work/last.png"
+        mv "$work/now.png" "$work/last.png"
         sleep 0.2
     done
-    [ -n "$stable" ] || fail "the window at $1 DPI never stopped changing"
-    mv "$work/now.png" "$work/$1.png"
+    [ -n "$stable" ] || run_fail "the window never stopped changing"
+    mv "$work/now.png" "$work/$dpi.png"
     rm -f "$work/last.png"
     geometry=$(geometry_of "$win")
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool key --window "$win" Return 2>/dev/null
+    press_key "$win" Return || run_fail "the window did not take the keyboard focus for Enter"
     for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "Enter did not end the program at $1 DPI"
+    kill -0 "$app" 2>/dev/null && fail "Enter did not end the program at $dpi DPI"
     wait "$app"; rc=$?
-    [ "$rc" = 0 ] || fail "the program ended with $rc at $1 DPI"
+    [ "$rc" = 0 ] || fail "the program ended with $rc at $dpi DPI"
+    # The next run must not find this window.
+    for _ in $(seq 100); do
+        [ -z "$(xdotool search --name "$caption_pattern" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    fail "the window stayed after the program ended at $dpi DPI"
 }
 
 run_at 96
@@ -98,7 +117,7 @@ for case in "144 1.5" "192 2"; do
     sx=$(python3 -c "print(round($b * $scale))") sy=$(python3 -c "print(round(($b + $caption) * $scale))")
     echo "$dpi DPI: window $3x$4 (${want_w}x$want_h expected), client area at $sx,$sy"
     python3 "$here/scaling.py" "$work/96.png" "$b" $(( b + caption )) "$work/$dpi.png" "$scale" "$sx" "$sy" \
-        "$banner" "$banner2" || faults=$(( faults + 1 ))
+        "$banner" "$banner2" "$icon" || faults=$(( faults + 1 ))
 done
 cp "$work/192.png" "$screenshot"
 [ "$faults" = 0 ] || fail "the window is not scaled as it should be (above)"

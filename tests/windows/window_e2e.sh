@@ -149,8 +149,7 @@ wait "$app" 2>/dev/null
 
 # 4. Enter at the first show ends the program with status 0.
 start_program
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" Return 2>/dev/null
+press_key "$win" Return || fail "the window did not take the keyboard focus for Enter"
 for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Enter did not end the program"
 wait "$app"; rc=$?
