@@ -27,15 +27,17 @@ TMemo *VersePane(bool readings)
     return pane;
 }
 
-// The same frame again and again: the pane's viewport painted at once.
-void Frame(benchmark::State &state, bool readings)
+// Times each round of the benchmark: change (the scroll, or nothing), then the pane's viewport
+// painted at once; a round that paints nothing stops it with an error.
+template <typename Change>
+void TimePaints(benchmark::State &state, TMemo *pane, Change change)
 {
-    TMemo *pane = VersePane(readings);
     PaintCounter counter(pane->viewport());
     for (auto _ : state) {
         const int before = counter.paints;
         QElapsedTimer clock;
         clock.start();
+        change();
         pane->viewport()->repaint();
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         if (counter.paints == before) {
@@ -44,6 +46,12 @@ void Frame(benchmark::State &state, bool readings)
         }
     }
     pane->SetAnnotationsShown(false);
+}
+
+// The same frame again and again.
+void Frame(benchmark::State &state, bool readings)
+{
+    TimePaints(state, VersePane(readings), [] {});
 }
 
 void FrameWithout(benchmark::State &state) { Frame(state, false); }
@@ -55,23 +63,12 @@ void ScrollPageWithReadings(benchmark::State &state)
 {
     TMemo *pane = VersePane(true);
     QScrollBar *bar = pane->verticalScrollBar();
-    PaintCounter counter(pane->viewport());
-    for (auto _ : state) {
+    TimePaints(state, pane, [pane, bar] {
         pane->SetAnnotationSource(&ReadingsOfLine);
         if (bar->value() >= bar->maximum())
             bar->setValue(0);
-        const int before = counter.paints;
-        QElapsedTimer clock;
-        clock.start();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        pane->viewport()->repaint();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        if (counter.paints == before) {
-            state.SkipWithError("the verse pane was not painted");
-            break;
-        }
-    }
-    pane->SetAnnotationsShown(false);
+    });
 }
 
 } // namespace

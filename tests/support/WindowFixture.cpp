@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "WindowFixture.h"
 
+#include "FindWindow.h"
 #include "PageControl.h"
+#include "RecitationWindow.h"
 #include "TextSize.h"
 
 #include <QMenu>
@@ -58,4 +60,31 @@ bool RestoreForm1()
         return true;
     Form1->activateWindow();
     return WaitActive(Form1);
+}
+
+TRecitationWindow *OpenRecitationAt(const QString &name)
+{
+    const QString text = Form1->Memo2->Text();
+    const qsizetype at = text.indexOf(QStringLiteral("．") + name + QStringLiteral("\r\n"));
+    if (at < 0)
+        return nullptr;
+    Form1->Memo2->SetSelStart(int(at) + 1);
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
+    TRecitationWindow *window = Form1->RecitationWindow();
+    if (!window || !WaitActive(window))
+        return nullptr;
+    return window;
+}
+
+TFindWindow *OpenFindWith(const QString &query)
+{
+    Form1->Memo2->setFocus();
+    QTest::keyClick(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
+    TFindWindow *find = Form1->FindWindow();
+    if (!find || !WaitActive(find))
+        return nullptr;
+    find->Query->clear();
+    Type(find->Query, query);
+    return find;
 }

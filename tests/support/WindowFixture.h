@@ -10,7 +10,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -77,6 +82,81 @@ inline bool WaitLayoutSettled(QWidget *window)
         return same;
     }, 5000);
 }
+
+// The number of the pane's line at the top of its viewport.
+inline int TopVisibleLine(const QPlainTextEdit *pane)
+{
+    return pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+// Whether the top line of the pane shows from its start (a wrapped line could show from a later
+// screen line).
+inline bool TopLineShowsFromItsStart(const QPlainTextEdit *pane)
+{
+    const QTextCursor top = pane->cursorForPosition(QPoint(0, 0));
+    return top.positionInBlock() == 0 && pane->cursorRect(QTextCursor(top.block())).top() >= 0;
+}
+
+// Types text into a widget key by key, as a keyboard with an input method delivers it.
+inline void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Ctrl+F in the verse pane, then query typed into the find window's field (emptied first); the
+// find window once it is active, else null.
+class TFindWindow;
+TFindWindow *OpenFindWith(const QString &query);
+
+// The numbers of the verse's heading lines (">>>>>>一、补益之剂"), one a category.
+inline QList<int> HeadingLines(const QStringList &verse)
+{
+    QList<int> headings;
+    for (int i = 0; i < verse.size(); ++i)
+        if (verse[i].startsWith(QLatin1String(">>>>>>")))
+            headings << i;
+    return headings;
+}
+
+// A click on the category of the list's row, with the pane scrolled half way down before it.
+inline void ClickCategory(int row)
+{
+    QListWidget *list = Form1->ListBox1;
+    list->scrollToItem(list->item(row));
+    Form1->Memo2->verticalScrollBar()->setValue(Form1->Memo2->verticalScrollBar()->maximum() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// Runs open, which is expected to open a popup menu, hands the menu to read while it is up, then
+// closes it. A menu may run a loop of its own, so it is read from a timer. False when no menu
+// opened within five seconds.
+inline bool WithPopupMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &read)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (seen || !menu || !menu->isVisible())
+            return;
+        seen = true;
+        read(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    poll.start();
+    open();
+    if (!QTest::qWaitFor([&] { return seen; }, 5000))
+        return false;
+    QTest::qWait(0);
+    return true;
+}
+
+// Puts the verse pane's caret on the entry line of the formula named and presses Ctrl+R there;
+// the recitation window once it is active, else null.
+class TRecitationWindow;
+TRecitationWindow *OpenRecitationAt(const QString &name);
 
 // Takes what a test may change of the main window as the program made it: the text of both
 // panes, the page shown. WindowTestMain does it before the first test.

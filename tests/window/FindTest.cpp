@@ -20,19 +20,6 @@ using namespace platform;
 
 namespace {
 
-int TopVisibleLine(const TMemo *memo)
-{
-    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
-}
-
-// Whether the top line of the pane shows from its start (a wrapped line could show from a later
-// screen line).
-bool TopLineShowsFromItsStart(const TMemo *memo)
-{
-    const QTextCursor top = memo->cursorForPosition(QPoint(0, 0));
-    return top.positionInBlock() == 0 && memo->cursorRect(QTextCursor(top.block())).top() >= 0;
-}
-
 // One occurrence of a query as the lines show it: the line, the column, and the category and
 // formula entry it stands under, read from the lines above in the way a reader reads them.
 struct Expected
@@ -81,13 +68,6 @@ void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QTest::keyClick(widget, key, modifiers);
 }
 
-// Types text into a widget key by key, as a keyboard with an input method delivers it.
-void Type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 } // namespace
 
 class FindTest : public QObject
@@ -120,7 +100,6 @@ private slots:
     void cleanup();
 
 private:
-    TFindWindow *OpenWith(const QString &query);
     QStringList m_verse;
 };
 
@@ -136,18 +115,6 @@ void FindTest::cleanup()
     QVERIFY(RestoreForm1());
     QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
     QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet2);
-}
-
-TFindWindow *FindTest::OpenWith(const QString &query)
-{
-    Form1->Memo2->setFocus();
-    Press(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
-    TFindWindow *find = Form1->FindWindow();
-    if (!find || !WaitActive(find))
-        return nullptr;
-    find->Query->clear();
-    Type(find->Query, query);
-    return find;
 }
 
 void FindTest::nothingOfFindBeforeItsFirstUse()
@@ -218,7 +185,7 @@ void FindTest::hitsAreThoseOfTheText()
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
     QVERIFY(expected.size() > 3);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), int(expected.size()));
     QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(expected.size()));
@@ -249,7 +216,7 @@ void FindTest::nextPreviousAndWrap()
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
     const int n = int(expected.size());
     Form1->Memo2->SetSelStart(0);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     const auto at = [&](int k) {
@@ -291,7 +258,7 @@ void FindTest::nextPreviousAndWrap()
 void FindTest::hitIsMarkedWithoutFocus()
 {
     const QString query = QStringLiteral("黄芪");
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     TMemo *pane = Form1->Memo2;
@@ -323,7 +290,7 @@ void FindTest::listRowGoesToItsHit()
 {
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QListView *list = find->List;
     const QRect row4 = list->visualRect(list->model()->index(4, 0));
@@ -348,7 +315,7 @@ void FindTest::notFoundInsideTheWindow()
     const int scroll = pane->verticalScrollBar()->value();
     TFindWindow *find = nullptr;
     const QString box = TextOfModalBox([&] {
-        find = OpenWith(QStringLiteral("逍遥散之外"));
+        find = OpenFindWith(QStringLiteral("逍遥散之外"));
         if (find) {
             Press(find->Query, Qt::Key_Return);
             Press(find->Query, Qt::Key_F3, Qt::ShiftModifier);
@@ -370,7 +337,7 @@ void FindTest::notFoundInsideTheWindow()
 
 void FindTest::escClosesAndGivesThePaneBack()
 {
-    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     const int selected = Form1->Memo2->SelStart();
@@ -387,7 +354,7 @@ void FindTest::escClosesAndGivesThePaneBack()
 void FindTest::f3WithTheWindowClosed()
 {
     const QList<Expected> expected = OccurrencesInLines(m_verse, QStringLiteral("黄芪"));
-    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     Press(find->Query, Qt::Key_Escape);
@@ -411,7 +378,7 @@ void FindTest::entryLineOnTop()
 {
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     int checked = 0;
@@ -436,7 +403,7 @@ void FindTest::pageSwitchSearchesTheOtherPane()
     const int inVerse = int(OccurrencesInLines(m_verse, query).size());
     const int inIntroduction = int(OccurrencesInLines(LinesOfUtf8(morvasti::IntroductionText()), query).size());
     QVERIFY(inVerse != inIntroduction && inIntroduction > 0);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), inVerse);
     Form1->PageControl1->SetActivePage(Form1->TabSheet1);
@@ -456,7 +423,7 @@ void FindTest::editedTextGivesFreshHits()
 {
     const QString query = QStringLiteral("黄芪");
     const int n = int(OccurrencesInLines(m_verse, query).size());
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     find->GoTo(n - 1);
@@ -498,7 +465,7 @@ void FindTest::queryWithLineEnd()
     // The end of one line and the start of the next, pasted with a line end between them.
     const int line = 9;
     const QString query = m_verse[line].right(2) + QLatin1Char('\n') + m_verse[line + 1].left(2);
-    TFindWindow *find = OpenWith(QString());
+    TFindWindow *find = OpenFindWith(QString());
     QVERIFY(find);
     find->Query->setText(query);
     QCOMPARE(find->Hits()->Count(), 1);
@@ -511,7 +478,7 @@ void FindTest::queryWithLineEnd()
 
 void FindTest::longQuery()
 {
-    TFindWindow *find = OpenWith(QString());
+    TFindWindow *find = OpenFindWith(QString());
     QVERIFY(find);
     const QString query(100000, QChar(u'黄'));
     find->Query->setText(query);
@@ -534,7 +501,7 @@ void FindTest::manyHitsInALargeText()
     for (int i = 0; i < 500000; ++i)
         lines << line;
     Form1->Memo2->SetLines(lines);
-    TFindWindow *find = OpenWith(QStringLiteral("丁"));
+    TFindWindow *find = OpenFindWith(QStringLiteral("丁"));
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), 500000);
     QCOMPARE(find->Counter->text(), QStringLiteral("共 500000 处"));
@@ -637,14 +604,9 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
         for (int i = 0; i < 20; ++i)
             ChangeTextSize(w, 1);
     QCOMPARE(pane->font().pixelSize(), 48);
-    QList<int> headings;
-    for (int i = 0; i < m_verse.size(); ++i)
-        if (m_verse[i].startsWith(QLatin1String(">>>>>>")))
-            headings << i;
+    const QList<int> headings = HeadingLines(m_verse);
     for (const int row : {0, 10, 19}) {
-        list->scrollToItem(list->item(row));
-        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ClickCategory(row);
         QCOMPARE(TopVisibleLine(pane), headings[row]);
         QVERIFY(TopLineShowsFromItsStart(pane));
         QCOMPARE(pane->textCursor().selectedText(), list->item(row)->text());
@@ -655,7 +617,7 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
     // A find jump: the formula entry on top while the hit shows below it, else the hit's line.
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> near = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     find->GoTo(1);
     QCOMPARE(near[1].entryLine, near[1].line - 1);

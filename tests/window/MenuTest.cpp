@@ -101,31 +101,14 @@ void SendContextMenuEvent(QWidget *widget)
 // read from a timer. False when no menu opened.
 bool WithMenuOf(QWidget *widget, bool rightPress, const std::function<void(QMenu *)> &read)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (seen || !menu || !menu->isVisible())
-            return;
-        seen = true;
-        read(menu);
-        menu->close();
-    });
-    poll.start();
-    const QPoint at = widget->rect().center();
-    if (rightPress) {
-        // The caption bar opens its menu on the press.
-        QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, at);
-    } else {
-        SendContextMenuEvent(widget);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    while (!seen && clock.elapsed() < 5000)
-        QTest::qWait(5);
-    QTest::qWait(0);
-    return seen;
+    return WithPopupMenu(
+        [&] {
+            if (rightPress) // the caption bar opens its menu on the press
+                QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, widget->rect().center());
+            else
+                SendContextMenuEvent(widget);
+        },
+        read);
 }
 
 // The entries of a menu and of its submenus, as shown (separators and hidden entries left out).

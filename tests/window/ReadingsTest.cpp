@@ -27,23 +27,6 @@ using namespace platform;
 
 namespace {
 
-int TopVisibleLine(const TMemo *memo)
-{
-    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
-}
-
-bool TopLineShowsFromItsStart(const TMemo *memo)
-{
-    const QTextCursor top = memo->cursorForPosition(QPoint(0, 0));
-    return top.positionInBlock() == 0 && memo->cursorRect(QTextCursor(top.block())).top() >= 0;
-}
-
-void Type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 QTextCursor At(const TMemo *pane, int line, int column)
 {
     QTextCursor cursor(pane->document()->findBlockByNumber(line));
@@ -156,7 +139,6 @@ private slots:
     void cleanup();
 
 private:
-    TFindWindow *OpenWith(const QString &query);
     QStringList m_verse;
     QString m_verseWhole;
 };
@@ -177,18 +159,6 @@ void ReadingsTest::cleanup()
     }
     QVERIFY(RestoreForm1());
     QCOMPARE(Form1->Memo2->Text(), m_verseWhole);
-}
-
-TFindWindow *ReadingsTest::OpenWith(const QString &query)
-{
-    Form1->Memo2->setFocus();
-    QTest::keyClick(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
-    TFindWindow *find = Form1->FindWindow();
-    if (!find || !WaitActive(find))
-        return nullptr;
-    find->Query->clear();
-    Type(find->Query, query);
-    return find;
 }
 
 void ReadingsTest::offByDefault()
@@ -360,20 +330,15 @@ void ReadingsTest::jumpsPutTheirLineOnTop()
     QCOMPARE(pane->font().pixelSize(), pixels);
     pane->SetAnnotationsShown(true);
     const int band = pane->AnnotationBandHeight();
-    QList<int> headings;
-    for (int i = 0; i < m_verse.size(); ++i)
-        if (m_verse[i].startsWith(QLatin1String(">>>>>>")))
-            headings << i;
+    const QList<int> headings = HeadingLines(m_verse);
     for (const int row : {0, 10, 19}) {
-        list->scrollToItem(list->item(row));
-        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ClickCategory(row);
         QCOMPARE(TopVisibleLine(pane), headings[row]);
         QVERIFY(TopLineShowsFromItsStart(pane));
         QVERIFY(pane->cursorRect(At(pane, headings[row], 0)).top() >= band);
         QCOMPARE(pane->textCursor().selectedText(), list->item(row)->text());
     }
-    TFindWindow *find = OpenWith(QStringLiteral("黄芪"));
+    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     QVERIFY(find->Hits()->Count() > 3);
     // The formula's entry line on top where the hit shows below it, else the hit's own line.
@@ -528,7 +493,7 @@ void ReadingsTest::pinyinFindsTheNames()
 {
     QFETCH(QString, query);
     QFETCH(QString, name);
-    TFindWindow *find = OpenWith(query);
+    TFindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     const HitListModel *hits = find->Hits();
     QSet<int> found;
@@ -572,7 +537,7 @@ void ReadingsTest::badPinyinIsAnsweredInline()
     QFETCH(QString, query);
     QFETCH(QString, counter);
     QFETCH(QString, note);
-    TFindWindow *find = OpenWith(QStringLiteral("x"));
+    TFindWindow *find = OpenFindWith(QStringLiteral("x"));
     QVERIFY(find);
     find->Query->setText(query);
     QCOMPARE(find->Note->text(), note);

@@ -39,13 +39,6 @@ using namespace platform;
 
 namespace {
 
-// Types text key by key, as a keyboard with an input method delivers it.
-void Type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // An entry as the pane's lines show it: its entry line, its verse lines.
 struct Formula
 {
@@ -100,11 +93,6 @@ QString Characters(const QStringList &verse)
     return verse.join(QString()).remove(QChar(0x3000));
 }
 
-int TopVisibleLine(const TMemo *memo)
-{
-    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
-}
-
 } // namespace
 
 class RecitationTest : public QObject
@@ -143,7 +131,6 @@ private slots:
     void cleanup();
 
 private:
-    TRecitationWindow *OpenAt(const QString &name);
     void StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
                   morvasti::RecitationScope scope = morvasti::RecitationScope::Formula);
     QStringList m_verse;
@@ -160,24 +147,6 @@ void RecitationTest::cleanup()
 {
     QVERIFY(RestoreForm1());
     QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
-}
-
-// Puts the pane's caret on the formula's entry line and presses Ctrl+R there.
-TRecitationWindow *RecitationTest::OpenAt(const QString &name)
-{
-    const Formula formula = FormulaNamed(name);
-    if (formula.line < 0)
-        return nullptr;
-    int position = 0;
-    for (int i = 0; i < formula.line; ++i)
-        position += int(m_verse[i].size()) + 2;
-    Form1->Memo2->SetSelStart(position + 3);
-    Form1->Memo2->setFocus();
-    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
-    TRecitationWindow *window = Form1->RecitationWindow();
-    if (!window || !WaitActive(window))
-        return nullptr;
-    return window;
 }
 
 void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
@@ -197,7 +166,7 @@ void RecitationTest::nothingOfRecitationBeforeItsFirstUse()
 
 void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("背诵"));
     QCOMPARE(window->parentWidget(), Form1);
@@ -243,7 +212,7 @@ void RecitationTest::writeMarksEveryCharacter()
     QFETCH(QString, typed);
     QFETCH(QString, score);
     QFETCH(QString, said);
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
@@ -268,7 +237,7 @@ void RecitationTest::writeMarksEveryCharacter()
 
 void RecitationTest::revealHalfByHalf()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Hint->setChecked(true);
     StartRun(window, TRecitationWindow::Way::Reveal);
@@ -299,7 +268,7 @@ void RecitationTest::nextHalf()
 {
     QFETCH(QString, typed);
     QFETCH(bool, right);
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::NextHalf);
     QCOMPARE(window->Progress->text(), QStringLiteral("第 1 句，共 5 句 · 记住 0 句"));
@@ -331,7 +300,7 @@ void RecitationTest::nameFromFour()
     QFETCH(QString, formula);
     QFETCH(bool, pickRight);
     QFETCH(QString, typed);
-    TRecitationWindow *window = OpenAt(formula);
+    TRecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Name);
     const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
@@ -370,7 +339,7 @@ void RecitationTest::nameFromFour()
 void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
 {
     // 杀虫之剂: 乌梅丸, 化虫丸 and, after 增辑, 集效丸. The first one missed comes back at the end.
-    TRecitationWindow *window = OpenAt(QStringLiteral("乌梅丸"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("乌梅丸"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Category);
     QCOMPARE(window->Category->currentText(), QStringLiteral("杀虫之剂"));
@@ -413,7 +382,7 @@ void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
 void RecitationTest::missedScopeHoldsWhatWasMissed()
 {
     // Earlier tests missed 四君子汤 and 乌梅丸; 错题 holds them, in the text's order.
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Missed);
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
@@ -462,7 +431,7 @@ void RecitationTest::exportReadBack()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("卡片.txt"));
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     const SaveDialogSeen first = ExportWith(window, [&](QFileDialog *dialog) {
@@ -532,7 +501,7 @@ void RecitationTest::badAnswersLoseNothing()
 {
     QFETCH(QString, typed);
     QFETCH(QString, note);
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     // Pasted, as a long text would come.
@@ -550,7 +519,7 @@ void RecitationTest::badAnswersLoseNothing()
 
 void RecitationTest::editedPaneKeepsTheRun()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::Category);
     QVERIFY(window->EditedNote->text().isEmpty());
@@ -583,7 +552,7 @@ void RecitationTest::noEntryLeft()
 
 void RecitationTest::textSizeKeys()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     const int defined = window->Answer->font().pixelSize();
@@ -672,7 +641,7 @@ void RecitationTest::missingCharacterDrawnInPlace()
     QFETCH(QString, formula);
     QFETCH(QString, typed);
     QFETCH(QString, missing);
-    TRecitationWindow *window = OpenAt(formula);
+    TRecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way(way));
     Type(window->Answer, typed);
@@ -692,7 +661,7 @@ void RecitationTest::missingCharacterDrawnInPlace()
 // Esc hides the window; Ctrl+R brings back the item in hand as it was: typed, then checked.
 void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
@@ -730,7 +699,7 @@ void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
 // With no run under way, 本方 is the formula at the pane's caret wherever the caret goes.
 void RecitationTest::formulaFollowsTheCaret()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
     const Formula baochi = FormulaNamed(QStringLiteral("保赤丹"));
@@ -751,7 +720,7 @@ void RecitationTest::formulaFollowsTheCaret()
 // Enter on a focused control does what that control does.
 void RecitationTest::enterDoesWhatTheFocusedControlDoes()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     // 方式 changed during a run: Enter there starts a run of the new way.
@@ -794,7 +763,7 @@ void RecitationTest::scopeBoxShowsTheWholeName()
         if (f.name.size() > longest.size())
             longest = f.name;
     for (const QString &name : {QStringLiteral("当归生姜羊肉汤"), longest}) {
-        TRecitationWindow *window = OpenAt(name);
+        TRecitationWindow *window = OpenRecitationAt(name);
         QVERIFY(window);
         const QString text = QStringLiteral("本方（%1）").arg(name);
         QCOMPARE(window->Scope->currentText(), text);
@@ -817,7 +786,7 @@ void RecitationTest::scopeBoxShowsTheWholeName()
 // area and its pages scroll.
 void RecitationTest::windowStaysOnTheScreen()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("妊娠六合汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("妊娠六合汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     for (int i = 0; i < 8; ++i)
@@ -839,7 +808,7 @@ void RecitationTest::windowStaysOnTheScreen()
 // 看答案, 接句's button, an empty summary, and 首字提示's tip in each way.
 void RecitationTest::showAnswerAndTheSmallerOnes()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("独参汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("独参汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     QTest::keyClick(window->ShowAnswer, Qt::Key_Space);

@@ -49,7 +49,6 @@ private slots:
     void cleanup();
 
 private:
-    TRecitationWindow *OpenAt(const QString &name);
     void StartRun(TRecitationWindow *window, TRecitationWindow::Way way);
 };
 
@@ -75,21 +74,6 @@ void RecitationVoiceTest::cleanup()
         g_engine->said.clear();
 }
 
-TRecitationWindow *RecitationVoiceTest::OpenAt(const QString &name)
-{
-    const QString text = Form1->Memo2->Text();
-    const qsizetype at = text.indexOf(QStringLiteral("．") + name + QStringLiteral("\r\n"));
-    if (at < 0)
-        return nullptr;
-    Form1->Memo2->SetSelStart(int(at) + 1);
-    Form1->Memo2->setFocus();
-    QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
-    TRecitationWindow *window = Form1->RecitationWindow();
-    if (!window || !WaitActive(window))
-        return nullptr;
-    return window;
-}
-
 void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way)
 {
     window->Scope->setCurrentIndex(0);
@@ -102,7 +86,7 @@ void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow:
 // off again, none at all.
 void RecitationVoiceTest::readingsOverWhatIsShown()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Readings->setChecked(true);
     StartRun(window, TRecitationWindow::Way::Reveal);
@@ -123,7 +107,7 @@ void RecitationVoiceTest::readingsOverWhatIsShown()
 
 void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Readings->setChecked(true);
     // 默写 with 术 left out: the missing character drawn in its place, its reading over it.
@@ -145,7 +129,7 @@ void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
 
 void RecitationVoiceTest::revealSaysEachHalfRevealed()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Speak->setChecked(true);
     StartRun(window, TRecitationWindow::Way::Reveal);
@@ -168,7 +152,7 @@ void RecitationVoiceTest::revealSaysEachHalfRevealed()
 // the halves read so far are shown.
 void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Follow)));
     window->Repeats->setCurrentIndex(window->Repeats->findData(2));
@@ -196,7 +180,7 @@ void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
 
 void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Follow);
     QTRY_COMPARE(g_engine->said.size(), 1);
@@ -229,7 +213,7 @@ void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
 // the reason as its tip; nothing else changes.
 void RecitationVoiceTest::failingVoiceIsSaidInPlace()
 {
-    TRecitationWindow *window = OpenAt(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Speak->setChecked(true);
     StartRun(window, TRecitationWindow::Way::Follow);

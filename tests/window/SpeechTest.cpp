@@ -48,30 +48,19 @@ QString MarkedText(const TMemo *pane)
 // the menu is up.
 bool WithEntry(TMemo *pane, const QString &words, const std::function<void(QMenu *, QAction *)> &use)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (seen || !menu || !menu->isVisible())
-            return;
-        seen = true;
-        QAction *found = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text().section(QLatin1Char('\t'), 0, 0) == words)
-                found = action;
-        use(menu, found);
-        if (menu->isVisible())
-            menu->close();
-    });
-    poll.start();
-    const QPoint at = pane->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, pane->mapToGlobal(at));
-    QCoreApplication::sendEvent(pane, &event);
-    if (!QTest::qWaitFor([&] { return seen; }, 5000))
-        return false;
-    QTest::qWait(0);
-    return seen;
+    return WithPopupMenu(
+        [pane] {
+            const QPoint at = pane->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, pane->mapToGlobal(at));
+            QCoreApplication::sendEvent(pane, &event);
+        },
+        [&](QMenu *menu) {
+            QAction *found = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text().section(QLatin1Char('\t'), 0, 0) == words)
+                    found = action;
+            use(menu, found);
+        });
 }
 
 int PositionOf(const TMemo *pane, const QString &text)
@@ -137,9 +126,13 @@ void SpeechTest::StartAt(TMemo *pane, int position)
 {
     pane->SetSelStart(position);
     pane->setFocus();
-    // The key is the window's shortcut: it fires only in the active window, which a closed
-    // menu gives back a little later on the offscreen platform.
-    QVERIFY(WaitActive(Form1));
+    // The key is the window's shortcut: it fires only in the active window. A closed menu gives
+    // it back a little later on the offscreen platform, or under load not at all: the reader
+    // would click the window.
+    if (!WaitActive(Form1)) {
+        Form1->activateWindow();
+        QVERIFY(WaitActive(Form1));
+    }
     QTest::keyClick(pane, Qt::Key_L, Qt::ControlModifier);
 }
 

@@ -34,11 +34,6 @@ QList<int> HeadingLines()
     return lines;
 }
 
-int TopVisibleLine(const TMemo *memo)
-{
-    return memo->cursorForPosition(QPoint(0, 0)).blockNumber();
-}
-
 } // namespace
 
 class WindowTest : public QObject
