@@ -5,16 +5,14 @@
 #include "Cards.h"
 #include "CardsExport.h"
 #include "Platform.h"
-#include "ReadAloud.h"
 #include "Readings.h"
 #include "RecitationMarks.h"
+#include "RecitationVoice.h"
 #include "Speech.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,17 +39,6 @@ namespace {
 
 enum Page { RunPage, SummaryPage, EmptyPage };
 enum ActionPage { JudgePage, TypePage, ChoosePage, FollowPage };
-
-// 跟读's pause after a half: as long as reading it took, and never shorter than this.
-constexpr int kShortestFollowPause = 800;
-
-qint64 Now()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 QString Q(std::u16string_view text)
 {
@@ -386,9 +373,10 @@ void TRecitationWindow::Connect()
             [this] { m_session.SetRepeats(Repeats->currentData().toInt()); });
     connect(Readings, &QCheckBox::toggled, this, [this] { ShowVerseAgain(); });
     connect(Pause, &QAbstractButton::clicked, this, &TRecitationWindow::PauseOrContinue);
-    m_followPause = new QTimer(this);
-    m_followPause->setSingleShot(true);
-    connect(m_followPause, &QTimer::timeout, this, &TRecitationWindow::FollowGoOn);
+    m_voice = new TRecitationVoice(this);
+    connect(m_voice, &TRecitationVoice::BeatChanged, this, &TRecitationWindow::ShowBeat);
+    connect(m_voice, &TRecitationVoice::BeatOver, this, &TRecitationWindow::FollowGoOn);
+    connect(m_voice, &TRecitationVoice::Unavailable, this, &TRecitationWindow::ShowNoVoice);
     Verse->installEventFilter(this);
     connect(Hint, &QCheckBox::toggled, this, [this](bool on) {
         m_session.SetHint(on);
@@ -521,7 +509,7 @@ void TRecitationWindow::OpenCategory(int position)
 
 void TRecitationWindow::StartRun()
 {
-    StopSpeech();
+    m_voice->Stop();
     // The pane as it is now; 本方 is where the caret was last seen outside a run.
     m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
     m_session.SetScope(ChosenScope());
@@ -1051,8 +1039,18 @@ void TRecitationWindow::showEvent(QShowEvent *event)
 void TRecitationWindow::hideEvent(QHideEvent *event)
 {
     // Closed (Esc, the caption's button, the program ending): nothing goes on being said.
-    StopSpeech();
+    m_voice->Stop();
     QDialog::hideEvent(event);
+}
+
+bool TRecitationWindow::FollowPaused() const
+{
+    return m_voice->State() == TRecitationVoice::Beat::Paused;
+}
+
+TSpeechReader *TRecitationWindow::SpeechReader() const
+{
+    return m_voice->Reader();
 }
 
 VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
@@ -1090,32 +1088,13 @@ void TRecitationWindow::ShowVerseAgain()
         ShowItem();
 }
 
-TSpeechReader *TRecitationWindow::Speech()
-{
-    if (m_speech)
-        return m_speech;
-    m_speech = new TSpeechReader(this);
-    connect(m_speech, &TSpeechReader::Unavailable, this, &TRecitationWindow::ShowNoVoice);
-    connect(m_speech, &TSpeechReader::Finished, this, [this] {
-        if (m_follow == Follow::Reading)
-            FollowHeard();
-    });
-    return m_speech;
-}
-
-void TRecitationWindow::Say(const QStringList &halves)
-{
-    Speech()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))));
-}
-
 // 逐句显示 with 朗读 ticked: the halves just revealed are read.
 void TRecitationWindow::SayRevealed(int before)
 {
     if (!Speak->isChecked() || !Speak->isEnabled() || !Running() || m_session.RunWay() != Way::Reveal)
         return;
-    const QStringList halves = Strings(m_session.Item().halves);
     if (m_session.Shown() > before)
-        Say(halves.mid(before, m_session.Shown() - before));
+        m_voice->Say(Strings(m_session.Item().halves).mid(before, m_session.Shown() - before));
 }
 
 void TRecitationWindow::FollowRead()
@@ -1124,27 +1103,36 @@ void TRecitationWindow::FollowRead()
         return;
     const QStringList halves = Strings(m_session.Item().halves);
     const int half = m_session.FollowHalf();
-    if (half >= halves.size())
-        return;
-    m_follow = Follow::Reading;
-    FollowState->setText(m_session.Repeats() > 1 || m_session.FollowRepetition() > 0
-                             ? QStringLiteral("正在读第 %1 遍，听……").arg(m_session.FollowRepetition() + 1)
-                             : QStringLiteral("正在读，听……"));
-    m_readingSince = Now();
-    Say({halves.at(half)});
+    if (half < halves.size())
+        m_voice->Follow(halves.at(half));
 }
 
-// The half has been said: the pause to say it after, as long as it took.
-void TRecitationWindow::FollowHeard()
+// What 跟读 does now, in words.
+void TRecitationWindow::ShowBeat()
 {
-    m_follow = Follow::Repeating;
-    FollowState->setText(QStringLiteral("请跟读"));
-    m_followPause->start(std::max<int>(kShortestFollowPause, int(Now() - m_readingSince)));
+    switch (m_voice->State()) {
+    case TRecitationVoice::Beat::Reading:
+        Pause->setText(QStringLiteral("暂停"));
+        FollowState->setText(m_session.Repeats() > 1
+                                 ? QStringLiteral("正在读第 %1 遍，听……").arg(m_session.FollowRepetition() + 1)
+                                 : QStringLiteral("正在读，听……"));
+        break;
+    case TRecitationVoice::Beat::Repeating:
+        Pause->setText(QStringLiteral("暂停"));
+        FollowState->setText(QStringLiteral("请跟读"));
+        break;
+    case TRecitationVoice::Beat::Paused:
+        Pause->setText(QStringLiteral("继续"));
+        FollowState->setText(QStringLiteral("已暂停，按空格继续"));
+        break;
+    case TRecitationVoice::Beat::Idle:
+        break;
+    }
 }
 
+// A beat is over: the next reading, half or formula.
 void TRecitationWindow::FollowGoOn()
 {
-    m_follow = Follow::Idle;
     if (!m_session.FollowNext())
         return;
     ShowItem();
@@ -1153,58 +1141,19 @@ void TRecitationWindow::FollowGoOn()
 
 void TRecitationWindow::PauseOrContinue()
 {
-    if (!Running() || m_session.RunWay() != Way::Follow)
-        return;
-    switch (m_follow) {
-    case Follow::Reading:
-        m_pausedIn = Follow::Reading;
-        m_follow = Follow::Paused; // before Stop: the reader's Finished is not the half heard
-        Speech()->Stop();
-        break;
-    case Follow::Repeating:
-        m_pausedIn = Follow::Repeating;
-        m_pauseLeft = std::max(0, m_followPause->remainingTime());
-        m_followPause->stop();
-        m_follow = Follow::Paused;
-        break;
-    case Follow::Paused:
-        Pause->setText(QStringLiteral("暂停"));
-        if (m_pausedIn == Follow::Reading) {
-            FollowRead();
-        } else {
-            m_follow = Follow::Repeating;
-            FollowState->setText(QStringLiteral("请跟读"));
-            m_followPause->start(m_pauseLeft);
-        }
-        return;
-    case Follow::Idle:
-        return;
-    }
-    Pause->setText(QStringLiteral("继续"));
-    FollowState->setText(QStringLiteral("已暂停，按空格继续"));
-}
-
-void TRecitationWindow::StopSpeech()
-{
-    m_follow = Follow::Idle;
-    if (m_followPause)
-        m_followPause->stop();
-    if (m_speech)
-        m_speech->Stop();
+    if (Running() && m_session.RunWay() == Way::Follow)
+        m_voice->PauseOrContinue();
 }
 
 // No voice for Chinese, or the engine failed: said where the reader looks, and 朗读 off with
 // the reason as its tip.
 void TRecitationWindow::ShowNoVoice()
 {
-    const bool following = m_follow != Follow::Idle;
-    m_follow = Follow::Idle;
-    m_followPause->stop();
     Speak->setChecked(false);
     Speak->setEnabled(false);
     Speak->setToolTip(kNoChineseVoice);
     Speak->setAccessibleDescription(kNoChineseVoice);
-    if (following || (Running() && m_session.RunWay() == Way::Follow)) {
+    if (Running() && m_session.RunWay() == Way::Follow) {
         FollowState->setText(kNoChineseVoice);
         Pause->setEnabled(false);
     } else {

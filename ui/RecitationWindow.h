@@ -16,8 +16,8 @@ class QListWidget;
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
-class QTimer;
 class QVBoxLayout;
+class TRecitationVoice;
 struct VerseReadings;
 
 namespace platform {
@@ -70,9 +70,9 @@ public:
 
     // 跟读's Space: a pause, or on from where it paused (the half being read is read again).
     void PauseOrContinue();
-    bool FollowPaused() const { return m_follow == Follow::Paused; }
+    bool FollowPaused() const;
     // The reader that says the verse, made at the first 朗读 or 跟读.
-    platform::TSpeechReader *SpeechReader() const { return m_speech; }
+    platform::TSpeechReader *SpeechReader() const;
 
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
@@ -140,13 +140,10 @@ private:
     // 注音 for parts of a verse (halves or lines) where it is ticked, else none.
     VerseReadings ReadingsFor(const QStringList &parts) const;
     void ShowVerseAgain();
-    platform::TSpeechReader *Speech();
-    void Say(const QStringList &halves);
     void SayRevealed(int before);
     void FollowRead();
-    void FollowHeard();
+    void ShowBeat();
     void FollowGoOn();
-    void StopSpeech();
     void ShowNoVoice();
     morvasti::RecitationScope ChosenScope() const;
     morvasti::RecitationWay ChosenWay() const;
@@ -159,12 +156,5 @@ private:
     bool m_placed = false;
     bool m_showing = false; // the window sets the answer's text itself
 
-    // 跟读: reading a half, the pause to say it after, or paused in one of them.
-    enum class Follow { Idle, Reading, Repeating, Paused };
-    Follow m_follow = Follow::Idle;
-    Follow m_pausedIn = Follow::Idle;
-    platform::TSpeechReader *m_speech = nullptr;
-    QTimer *m_followPause = nullptr;
-    qint64 m_readingSince = 0; // ms, of a monotonic clock
-    int m_pauseLeft = 0;
+    TRecitationVoice *m_voice = nullptr;
 };

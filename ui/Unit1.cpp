@@ -123,7 +123,7 @@ void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
         menu->setToolTipsVisible(true);
     }
     connect(item, &QAction::triggered, menu,
-            [this, pane, position] { Application->HandleEvent([=] { ReadAloud(pane, position); }); });
+            [this, pane, position] { Application->HandleEvent([this, pane, position] { ReadAloud(pane, position); }); });
 }
 
 void TForm1::ToggleReadings(TMemo *pane)

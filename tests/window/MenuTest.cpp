@@ -422,7 +422,8 @@ void MenuTest::saveDialogSpeaksChinese()
     QStringList words, english;
     bool seen = false;
     QTimer::singleShot(0, window, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
+        // The dialog is looked for below whether or not the wait saw it.
+        (void)QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;

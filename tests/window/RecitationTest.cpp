@@ -405,7 +405,8 @@ static SaveDialogSeen ExportWith(TRecitationWindow *window, const std::function<
 {
     SaveDialogSeen out;
     QTimer::singleShot(0, window, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
+        // The dialog is looked for below whether or not the wait saw it.
+        (void)QTest::qWaitFor([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }, 5000);
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -593,7 +594,7 @@ void RecitationTest::contextMenuEntries()
         position += int(m_verse[i].size()) + 2;
     Form1->Memo2->SetSelStart(position + 5);
     Form1->Memo2->setFocus();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), Form1->Memo2->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(Form1->Memo2, &event);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);

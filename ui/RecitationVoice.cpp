@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "RecitationVoice.h"
+
+#include "ReadAloud.h"
+#include "Speech.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+using platform::TSpeechReader;
+
+namespace {
+
+qint64 Now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+} // namespace
+
+TRecitationVoice::TRecitationVoice(QObject *parent) : QObject(parent), m_pause(new QTimer(this))
+{
+    m_pause->setSingleShot(true);
+    connect(m_pause, &QTimer::timeout, this, [this] {
+        Set(Beat::Idle);
+        emit BeatOver();
+    });
+}
+
+TSpeechReader *TRecitationVoice::Made()
+{
+    if (m_reader)
+        return m_reader;
+    m_reader = new TSpeechReader(this);
+    connect(m_reader, &TSpeechReader::Unavailable, this, [this] {
+        // Before the reader's Finished: that is not the half heard.
+        m_pause->stop();
+        Set(Beat::Idle);
+        emit Unavailable();
+    });
+    connect(m_reader, &TSpeechReader::Finished, this, [this] {
+        if (m_beat == Beat::Reading)
+            Heard();
+    });
+    return m_reader;
+}
+
+void TRecitationVoice::Set(Beat beat)
+{
+    if (m_beat == beat)
+        return;
+    m_beat = beat;
+    emit BeatChanged(beat);
+}
+
+void TRecitationVoice::Say(const QStringList &halves)
+{
+    Stop();
+    Made()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))));
+}
+
+void TRecitationVoice::Follow(const QString &half)
+{
+    m_pause->stop();
+    m_half = half;
+    Set(Beat::Reading);
+    m_readingSince = Now();
+    Made()->Speak(SpeechSegmentsOf(half));
+}
+
+// The half has been said: the pause to say it after, as long as it took.
+void TRecitationVoice::Heard()
+{
+    Set(Beat::Repeating);
+    m_pause->start(std::max<int>(kShortestFollowPause, int(Now() - m_readingSince)));
+}
+
+void TRecitationVoice::PauseOrContinue()
+{
+    switch (m_beat) {
+    case Beat::Reading:
+        m_pausedIn = Beat::Reading;
+        Set(Beat::Paused); // before Stop: the reader's Finished is not the half heard
+        m_reader->Stop();
+        return;
+    case Beat::Repeating:
+        m_pausedIn = Beat::Repeating;
+        m_pauseLeft = std::max(0, m_pause->remainingTime());
+        m_pause->stop();
+        Set(Beat::Paused);
+        return;
+    case Beat::Paused:
+        if (m_pausedIn == Beat::Reading) {
+            Follow(m_half);
+        } else {
+            Set(Beat::Repeating);
+            m_pause->start(m_pauseLeft);
+        }
+        return;
+    case Beat::Idle:
+        return;
+    }
+}
+
+void TRecitationVoice::Stop()
+{
+    m_pause->stop();
+    Set(Beat::Idle);
+    if (m_reader)
+        m_reader->Stop();
+}

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The voice of the recitation window: 朗读 of the halves that 逐句显示 reveals, and 跟读's beat:
+// a half read aloud, then a pause as long as reading it took (never shorter than
+// kShortestFollowPause), for the reader to say it after; Space pauses either and goes on. The
+// window says what to read and moves its session on when a beat ends. Nothing of speech is made
+// before the first half is read.
+
+#include <QObject>
+#include <QStringList>
+
+class QTimer;
+
+namespace platform {
+class TSpeechReader;
+}
+
+class TRecitationVoice : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kShortestFollowPause = 800; // ms
+
+    enum class Beat { Idle, Reading, Repeating, Paused };
+
+    explicit TRecitationVoice(QObject *parent);
+
+    // 朗读: says halves, one after another, ending whatever was being said.
+    void Say(const QStringList &halves);
+    // 跟读: says half, then the pause after it; BeatOver follows.
+    void Follow(const QString &half);
+    // A pause in a beat, or on from where it paused (a half being read is read again).
+    void PauseOrContinue();
+    // Ends what is said and any beat; nothing follows.
+    void Stop();
+
+    Beat State() const { return m_beat; }
+    platform::TSpeechReader *Reader() const { return m_reader; }
+
+signals:
+    void BeatChanged(Beat beat);
+    void BeatOver();
+    // No engine, no voice for Chinese, or the engine failed; the beat has ended.
+    void Unavailable();
+
+private:
+    platform::TSpeechReader *Made();
+    void Set(Beat beat);
+    void Heard();
+
+    platform::TSpeechReader *m_reader = nullptr;
+    QTimer *m_pause = nullptr;
+    Beat m_beat = Beat::Idle;
+    Beat m_pausedIn = Beat::Idle;
+    QString m_half;
+    qint64 m_readingSince = 0; // ms of a monotonic clock
+    int m_pauseLeft = 0;
+};
