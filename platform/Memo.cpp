@@ -51,6 +51,12 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     auto *doc = new QTextDocument(this);
     m_layout = new TAnnotatedLayout(doc);
     doc->setDocumentLayout(m_layout);
+    // setDocument lays the lines out at the viewport's width of the moment: before the pane is
+    // placed that is a stand-in of under a hundred pixels, where a long first line wraps, and
+    // text set then (its caret's line kept in view) leaves the pane scrolled by the wrapped part
+    // once it has its real width. At no width the lines do not wrap, as on the edit's own
+    // document, until the pane's first resize lays them out at the width it shows.
+    viewport()->resize(0, viewport()->height());
     setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
