@@ -53,6 +53,8 @@ private slots:
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
+    void panesFilledBeforeTheyArePlacedOpenAtTheTop_data();
+    void panesFilledBeforeTheyArePlacedOpenAtTheTop();
     void captionAndVersion();
     void links_data();
     void links();
@@ -312,6 +314,41 @@ void WindowTest::carriedLinesShowAsTheirLines()
 {
     const QStringList wrapped = CarriedTextThatWraps(Form1);
     QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QLatin1Char('\n'))));
+}
+
+void WindowTest::panesFilledBeforeTheyArePlacedOpenAtTheTop_data()
+{
+    QTest::addColumn<bool>("verse");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("verse, the definition's font") << true << QStringLiteral("微软雅黑") << 16;
+    QTest::newRow("introduction, the definition's font") << false << QStringLiteral("宋体") << 16;
+    QTest::newRow("verse, large") << true << QStringLiteral("微软雅黑") << 40;
+}
+
+// A pane made, given its font and filled before it is placed, as the window's definition makes
+// its panes, opens with the first line of its text on top once shown at its size: the text was
+// not laid out (and kept in view) at the stand-in size of a control not yet placed, where the
+// long first lines wrap.
+void WindowTest::panesFilledBeforeTheyArePlacedOpenAtTheTop()
+{
+    QFETCH(bool, verse);
+    QFETCH(QString, face);
+    QFETCH(int, pixelSize);
+    QWidget host;
+    host.resize(400, 460);
+    auto *pane = new TMemo(&host);
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    pane->setFont(font);
+    pane->setGeometry(2, 15, 369, 424);
+    pane->SetLinesText(LinesTextOfUtf8(verse ? morvasti::VerseText() : morvasti::IntroductionText()));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(pane->verticalScrollBar()->value(), 0);
+    const QTextCursor start(pane->document());
+    QCOMPARE(pane->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+    QVERIFY2(pane->cursorRect(start).top() >= 0, "the first line starts above the pane");
 }
 
 void WindowTest::captionAndVersion()

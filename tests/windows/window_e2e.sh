@@ -3,11 +3,12 @@
 # SPDX-License-Identifier: MIT
 #
 # The deployed Windows program under Wine, on Xvfb with openbox: it maps with its caption and
-# the skin's frame round a 566 x 598 client area; a click on a category scrolls the verse pane
-# so that the category's heading is its first line, with the name highlighted (read from
-# screenshots, as nothing inside the program is asked); the update button hands its address to
-# the system's opener (Wine passes web addresses on to xdg-open, whose stand-in on PATH records
-# its arguments); Enter at the first show ends the program with status 0.
+# the skin's frame round a 566 x 598 client area; the verse pane opens with the first heading as
+# its first line, and a click on a category scrolls it so that the category's heading is its
+# first line, with the name highlighted (read from screenshots, as nothing inside the program is
+# asked); the update button hands its address to the system's opener (Wine passes web addresses
+# on to xdg-open, whose stand-in on PATH records its arguments); Enter at the first show ends the
+# program with status 0.
 #   window_e2e.sh MORVASTI.EXE WINE_RUN EXPECTED_UPDATE_ADDRESS SCREENSHOT
 set -u
 exe=$1 wine_run=$2 expected=$3 screenshot=$4
@@ -99,6 +100,25 @@ first_selected() {
 until_passes first_selected
 [ "$pitch" -ge 15 ] && [ "$pitch" -le 48 ] || fail "the selected row is $pitch pixels high"
 echo "category rows: first at $band_top, $pitch pixels each, selection $selected"
+
+# The verse pane opened with the first category's heading as its first line: the click on that
+# category, which puts the heading on top and highlights its name (drawn in the same frame),
+# moved nothing below it. Inside the pane's focus frame, less its scroll bar, under that line.
+first_highlighted() {
+    shot first
+    set -- $(screen runs "$work/first.png" "$pane_left" "$list_top" "$pane_right" "$list_bottom" "$selected")
+    why="the verse pane has neither focus frame nor highlight after the click on the first category"
+    [ $# -eq 4 ] || return 1
+    frame_top=$1 frame_bottom=$2 frame_left=$3 frame_right=$4
+    set -- $(screen runs "$work/first.png" $(( frame_left + 3 )) $(( frame_top + 3 )) $(( frame_right - 2 )) $(( frame_bottom - 2 )) "$selected")
+    why="nothing is highlighted in the verse pane after the click on the first category"
+    [ $# -eq 4 ] || return 1
+    below=$(( $2 + 3 ))
+}
+until_passes first_highlighted
+moved=$(screen differs "$work/before.png" "$work/first.png" $(( frame_left + 3 )) "$below" $(( frame_right - 24 )) $(( frame_bottom - 3 )))
+[ "$moved" -le 40 ] || fail "the verse pane did not open at its first heading: $moved pixels under the heading's line (from row $below) changed when the first category put it on top"
+echo "verse pane at the start: the first heading on top ($moved pixels changed below it)"
 
 click $(( cx + 60 )) $(( band_top + 9 * pitch + pitch / 2 ))
 # (From the first row down: the tab row above has the accent colour too.)
