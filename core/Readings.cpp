@@ -22,6 +22,13 @@ namespace {
 using readings::kNoReading;
 
 inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+
+inline bool IsHanCodePoint(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x2A6DF) || (c >= 0x2A700 && c <= 0x2EBEF) || (c >= 0x2F800 && c <= 0x2FA1F) ||
+           (c >= 0x30000 && c <= 0x323AF);
+}
 inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // The code point at i and its length in code units (0 for an unpaired surrogate).
@@ -250,9 +257,16 @@ template <typename Emit>
 inline std::size_t ReadAt(const Lookup &lookup, std::u16string_view text, std::size_t i, char32_t c,
                           std::int32_t length, Emit &emit)
 {
-    if (const auto *word = lookup.WordAt(text, i))
-        return EmitWord(*word, i, emit);
     const std::uint32_t entry = length == 1 ? lookup.CommonEntry(text[i]) : Lookup::kNotCommon;
+    if (entry != Lookup::kNotCommon) {
+        // As ReadText reads a unit of the common run: its folded one-unit word is its reading.
+        if (i + 1 < text.size() && lookup.MayBeginPair(text[i], text[i + 1])) {
+            if (const auto *word = lookup.WordOfGroup(Lookup::GroupOf(entry), text, i))
+                return EmitWord(*word, i, emit);
+        }
+    } else if (const auto *word = lookup.WordAt(text, i)) {
+        return EmitWord(*word, i, emit);
+    }
     const std::uint16_t reading = entry != Lookup::kNotCommon ? Lookup::ReadingOf(entry) : DefaultReadingOutsideCommon(c);
     if (reading != kNoReading)
         emit(static_cast<std::int32_t>(i), length, static_cast<std::int32_t>(i), length, reading);
@@ -269,7 +283,7 @@ inline char32_t HanAt(std::u16string_view text, std::size_t i, std::int32_t &len
         return 0;
     }
     const char32_t c = CodePointAt(text, i, length);
-    if (length != 0 && !IsHan(c))
+    if (length != 0 && !IsHanCodePoint(c))
         length = 0;
     return c;
 }
@@ -683,18 +697,33 @@ public:
             lengths |= spellings_[k];
         }
         const auto &byLetter = SyllablesByFirstLetter();
+        unsigned dead = 0; // spellings after which no syllable fits
         for (std::size_t length = 1; length < next_.size() && length < letters_; ++length) {
             if ((lengths & (1u << length)) == 0)
                 continue;
             next_[length].assign((readings::kSyllableCount + 63) / 64, 0);
+            bool any = false;
             for (const std::uint16_t k : byLetter[static_cast<std::size_t>(q.letters[length] - 'a')]) {
                 bool fits = false;
                 ForEachSpelling(q, length, syllables[k], [&](std::size_t) { fits = true; });
                 if (fits)
                     next_[length][k / 64] |= std::uint64_t{1} << (k % 64);
+                any = any || fits;
             }
+            if (!any)
+                dead |= 1u << length;
         }
+        bool anyShort = false;
+        for (const std::uint16_t k : starts) {
+            spellings_[k] &= ~dead;
+            anyShort = anyShort || (spellings_[k] & 2u) != 0;
+        }
+        // Without a spelling of one letter, a hit's first syllable has the query's first two letters.
+        second_ = anyShort || letters_ < 2 ? '\0' : q.letters[1];
     }
+
+    // The second letter that the first syllable of every hit has, or 0 when not one.
+    char SecondLetter() const { return second_; }
 
     bool Starts(std::uint16_t syllable) const { return spellings_[syllable] != 0; }
 
@@ -720,6 +749,7 @@ public:
 
 private:
     std::size_t letters_;
+    char second_ = '\0';
     std::vector<std::uint16_t> spellings_;              // by syllable: bit n for a spelling of n letters
     std::array<std::vector<std::uint64_t>, 9> next_;    // by letters read: the syllables that fit there
 };
@@ -738,12 +768,12 @@ std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &
         std::uint32_t count;
     } const common{lookup.CommonFirst(), lookup.CommonCount()};
 
-    std::vector<std::uint8_t> candidate(common.count, 0);
+    std::vector<std::uint64_t> candidate((common.count + 63) / 64, 0); // a bit by unit of the run
     const SyllableChars &bySyllable = CharsBySyllable();
     const std::vector<std::uint16_t> starts = StartSyllables(q);
     for (const std::uint16_t k : starts) {
         for (std::uint32_t c = bySyllable.begin[k]; c < bySyllable.begin[k + 1]; ++c)
-            candidate[bySyllable.chars[c]] = 1;
+            candidate[bySyllable.chars[c] / 64] |= std::uint64_t{1} << (bySyllable.chars[c] % 64);
     }
     const StartFilter filter(q, starts);
 
@@ -757,6 +787,11 @@ std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &
     // Reads on while the run goes on, until the reading count reaches until or i is passed.
     auto readOn = [&](std::size_t pastPosition, std::size_t until) {
         while (readTo < text.size() && (readTo <= pastPosition || run.size() < until)) {
+            const char16_t u = text[readTo];
+            if (lookup.CommonEntry(u) != Lookup::kNotCommon) {
+                readTo = ReadAt(lookup, text, readTo, u, 1, keep);
+                continue;
+            }
             std::int32_t length = 0;
             const char32_t c = HanAt(text, readTo, length);
             if (length == 0)
@@ -771,7 +806,8 @@ std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
         const std::uint32_t offset = static_cast<std::uint32_t>(u) - common.first;
-        if (offset < common.count ? candidate[offset] == 0 : u < 0x3400 || !(IsHan(u) || IsHighSurrogate(u)))
+        if (offset < common.count ? (candidate[offset / 64] >> (offset % 64) & 1) == 0
+                                  : u < 0x3400 || !(IsHanCodePoint(u) || IsHighSurrogate(u)))
             continue;
         if (i < allowedFrom)
             continue;
@@ -821,7 +857,7 @@ std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &
 // begins with the query's first letter, found sixteen at a time in the letters kept beside the
 // readings, in text order, tried as FindPinyin tries them.
 std::vector<Occurrence> FindPinyin(const std::vector<ReadChar> &chars, const std::vector<char> &letters,
-                                   const PinyinQuery &q)
+                                   const std::vector<char> &seconds, const PinyinQuery &q)
 {
     const StartFilter filter(q, StartSyllables(q));
     RunMatcher matcher(q, chars);
@@ -841,33 +877,40 @@ std::vector<Occurrence> FindPinyin(const std::vector<ReadChar> &chars, const std
         }
     };
     const char letter = q.letters[0];
+    const char second = filter.SecondLetter();
     std::size_t at = 0;
 #ifdef MORVASTI_READINGS_SSE2
     const __m128i wanted = _mm_set1_epi8(letter);
+    const __m128i wantedSecond = _mm_set1_epi8(second);
+    const __m128i anySecond = _mm_set1_epi8(second == '\0' ? -1 : 0);
     for (; at + 16 <= letters.size(); at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(letters.data() + at));
-        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))); bits != 0;
-             bits &= bits - 1)
+        const __m128i secondBlock = _mm_loadu_si128(reinterpret_cast<const __m128i *>(seconds.data() + at));
+        const __m128i secondFits = _mm_or_si128(anySecond, _mm_cmpeq_epi8(secondBlock, wantedSecond));
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, wanted), secondFits)));
+             bits != 0; bits &= bits - 1)
             tryAt(at + static_cast<std::size_t>(std::countr_zero(bits)));
     }
 #endif
     for (; at < letters.size(); ++at) {
-        if (letters[at] == letter)
+        if (letters[at] == letter && (second == '\0' || seconds[at] == second))
             tryAt(at);
     }
     return hits;
 }
 
-// The first letter of each syllable.
-const std::vector<char> &FirstLetters()
+// The first letter of each syllable (by letter 0), and its second or 0 (by letter 1).
+const std::vector<char> &SyllableLetters(std::size_t letter)
 {
-    static const std::vector<char> table = [] {
-        std::vector<char> out;
-        for (const Syllable &s : Syllables())
-            out.push_back(s.letters[0]);
+    static const std::array<std::vector<char>, 2> table = [] {
+        std::array<std::vector<char>, 2> out;
+        for (const Syllable &s : Syllables()) {
+            out[0].push_back(s.letters[0]);
+            out[1].push_back(s.size > 1 ? s.letters[1] : '\0');
+        }
         return out;
     }();
-    return table;
+    return table[letter];
 }
 
 // The Latin hits of query and the pinyin ones, placed in one pass.
@@ -887,18 +930,20 @@ TextReadings::TextReadings(std::u16string_view text) : textSize_(text.size())
     ReadText(text, [&chars](std::int32_t start, std::int32_t length, std::int32_t, std::int32_t, std::uint16_t syllable) {
         chars.push_back({start, static_cast<std::uint16_t>(length), syllable});
     });
-    const std::vector<char> &first = FirstLetters();
+    const std::vector<char> &first = SyllableLetters(0);
+    const std::vector<char> &second = SyllableLetters(1);
     letters_.resize(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i)
+    seconds_.resize(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
         letters_[i] = first[chars[i].syllable];
+        seconds_[i] = second[chars[i].syllable];
+    }
     chars_ = std::move(chars);
 }
 
 bool IsHan(char32_t c)
 {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0x20000 && c <= 0x2A6DF) || (c >= 0x2A700 && c <= 0x2EBEF) || (c >= 0x2F800 && c <= 0x2FA1F) ||
-           (c >= 0x30000 && c <= 0x323AF);
+    return IsHanCodePoint(c);
 }
 
 std::vector<CharReading> ReadingsOf(std::u16string_view text)
@@ -953,7 +998,7 @@ Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, const TextR
     if (q.kind != PinyinQueryKind::Pinyin)
         return FindOccurrences(wholeText, query);
     return WithLatinHits(wholeText, query,
-                         FindPinyin(readings.chars_, readings.letters_, q));
+                         FindPinyin(readings.chars_, readings.letters_, readings.seconds_, q));
 }
 
 bool SpellsName(std::u16string_view name, std::u16string_view typed)

@@ -70,7 +70,7 @@ Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16str
 // The readings of one text kept for the finds by pinyin on it, so that a find reads no table
 // and no reading is made twice: a pane makes them once for each revision of its text (the
 // panes find on every keystroke) and finds with them until the text changes. Compact: for each
-// Han character that has a reading, its place, its syllable and that syllable's first letter.
+// Han character that has a reading, its place, its syllable and that syllable's first two letters.
 class TextReadings
 {
 public:
@@ -93,6 +93,7 @@ private:
 
     std::vector<Char> chars_;
     std::vector<char> letters_; // by character: the first letter of its syllable (ü as v)
+    std::vector<char> seconds_; // by character: the second letter of its syllable, or 0
     std::size_t textSize_ = 0;
 };
 
