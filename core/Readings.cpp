@@ -725,8 +725,6 @@ public:
     // The second letter that the first syllable of every hit has, or 0 when not one.
     char SecondLetter() const { return second_; }
 
-    bool Starts(std::uint16_t syllable) const { return spellings_[syllable] != 0; }
-
     // False when no hit can begin at chars[at]; true when one may (the matcher tells).
     bool MayBeginAt(const std::vector<ReadChar> &chars, std::size_t at) const
     {
@@ -854,7 +852,8 @@ std::vector<Occurrence> FindPinyin(std::u16string_view text, const PinyinQuery &
 }
 
 // The pinyin hits of a find over readings kept with the text: the characters whose syllable
-// begins with the query's first letter, found sixteen at a time in the letters kept beside the
+// begins as every hit's first syllable does (the query's first letter, and its second where no
+// one-letter start is possible), found sixteen at a time in the letters kept beside the
 // readings, in text order, tried as FindPinyin tries them.
 std::vector<Occurrence> FindPinyin(const std::vector<ReadChar> &chars, const std::vector<char> &letters,
                                    const std::vector<char> &seconds, const PinyinQuery &q)
