@@ -433,6 +433,7 @@ struct PinyinQuery
     std::vector<std::uint64_t> words;
     std::vector<std::uint8_t> piece;
     bool anyMark = false;
+    bool toneless = false; // no tone mark and no tone digit: a syllable fits whatever its tone
 };
 
 // Fills the fields of q that PieceFits reads.
@@ -448,6 +449,7 @@ PinyinQuery &Prepared(PinyinQuery &q)
     for (std::size_t from = n; from-- > 0;)
         q.piece[from] = static_cast<std::uint8_t>(from + 1 < n && !q.bound[from + 1] ? std::min(q.piece[from + 1] + 1, 255) : 1);
     q.anyMark = std::any_of(q.markTone.begin(), q.markTone.end(), [](std::uint8_t t) { return t != 0; });
+    q.toneless = !q.anyMark && std::all_of(q.digitTone.begin(), q.digitTone.end(), [](std::uint8_t t) { return t == 0; });
     return q;
 }
 
@@ -617,6 +619,96 @@ const std::array<std::vector<std::uint16_t>, 26> &SyllablesByFirstLetter()
     return table;
 }
 
+// The syllables by their first letter and, in each letter, by their letters (one group for the
+// tones of one syllable).
+struct SyllableGroups
+{
+    struct Group
+    {
+        std::uint32_t begin; // in members
+        std::uint32_t end;
+        std::uint32_t masksBegin; // in masks: the members as bits of a bitmap over the syllables
+        std::uint32_t masksEnd;
+    };
+    struct Mask
+    {
+        std::uint32_t word;
+        std::uint64_t bits;
+    };
+    std::array<std::vector<Group>, 26> byLetter;
+    std::vector<std::uint16_t> members;
+    std::vector<Mask> masks;
+};
+
+const SyllableGroups &GroupsByFirstLetter()
+{
+    static const SyllableGroups table = [] {
+        SyllableGroups out;
+        const auto &syllables = Syllables();
+        const auto &byLetter = SyllablesByFirstLetter();
+        for (std::size_t letter = 0; letter < 26; ++letter) {
+            std::vector<std::uint16_t> sorted = byLetter[letter];
+            std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint16_t a, std::uint16_t b) {
+                return syllables[a].word != syllables[b].word ? syllables[a].word < syllables[b].word
+                                                              : syllables[a].size < syllables[b].size;
+            });
+            for (std::size_t k = 0; k < sorted.size();) {
+                std::size_t end = k + 1;
+                while (end < sorted.size() && syllables[sorted[end]].word == syllables[sorted[k]].word &&
+                       syllables[sorted[end]].size == syllables[sorted[k]].size)
+                    ++end;
+                const auto begin = static_cast<std::uint32_t>(out.members.size());
+                const auto masksBegin = static_cast<std::uint32_t>(out.masks.size());
+                for (std::size_t m = k; m < end; ++m) {
+                    out.members.push_back(sorted[m]);
+                    const std::uint32_t word = sorted[m] / 64u;
+                    auto it = std::find_if(out.masks.begin() + masksBegin, out.masks.end(),
+                                           [word](const SyllableGroups::Mask &mask) { return mask.word == word; });
+                    if (it == out.masks.end())
+                        it = out.masks.insert(out.masks.end(), {word, 0});
+                    it->bits |= std::uint64_t{1} << (sorted[m] % 64);
+                }
+                out.byLetter[letter].push_back({begin, static_cast<std::uint32_t>(out.members.size()), masksBegin,
+                                                static_cast<std::uint32_t>(out.masks.size())});
+                k = end;
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
+// The spellings of syllable s that fit the query at from: bit n for one of n letters.
+unsigned SpellingsAt(const PinyinQuery &q, std::size_t from, const Syllable &s)
+{
+    unsigned lengths = 0;
+    ForEachSpelling(q, from, s, [&](std::size_t length) { lengths |= 1u << length; });
+    return lengths;
+}
+
+// Calls fit(syllable, lengths) for every syllable that begins with letter and has spellings that
+// fit the query at from (lengths as SpellingsAt gives them). A query without tones tries one
+// syllable of each group for all its tones.
+template <typename Fit>
+void ForEachFitting(const PinyinQuery &q, std::size_t from, char letter, Fit &&fit)
+{
+    const auto &syllables = Syllables();
+    const auto index = static_cast<std::size_t>(letter - 'a');
+    if (q.toneless) {
+        const SyllableGroups &groups = GroupsByFirstLetter();
+        for (const auto &group : groups.byLetter[index]) {
+            const unsigned lengths = SpellingsAt(q, from, syllables[groups.members[group.begin]]);
+            for (std::uint32_t m = group.begin; lengths != 0 && m < group.end; ++m)
+                fit(groups.members[m], lengths);
+        }
+        return;
+    }
+    for (const std::uint16_t k : SyllablesByFirstLetter()[index]) {
+        if (const unsigned lengths = SpellingsAt(q, from, syllables[k]); lengths != 0)
+            fit(k, lengths);
+    }
+}
+
 // For each syllable, the ideographs of the common run (as offsets from its first code point)
 // that read it, by default or in some fixed word.
 struct SyllableChars
@@ -666,18 +758,17 @@ const SyllableChars &CharsBySyllable()
 // ends there or goes on with a letter that begins some syllable.
 std::vector<std::uint16_t> StartSyllables(const PinyinQuery &q)
 {
-    const auto &syllables = Syllables();
     const auto &byLetter = SyllablesByFirstLetter();
     std::vector<std::uint16_t> out;
-    for (const std::uint16_t k : byLetter[static_cast<std::size_t>(q.letters[0] - 'a')]) {
+    ForEachFitting(q, 0, q.letters[0], [&](std::uint16_t k, unsigned lengths) {
         bool can = false;
-        ForEachSpelling(q, 0, syllables[k], [&](std::size_t length) {
-            can = can || length == q.letters.size() ||
-                  !byLetter[static_cast<std::size_t>(q.letters[length] - 'a')].empty();
-        });
+        for (; lengths != 0 && !can; lengths &= lengths - 1) {
+            const auto length = static_cast<std::size_t>(std::countr_zero(lengths));
+            can = length == q.letters.size() || !byLetter[static_cast<std::size_t>(q.letters[length] - 'a')].empty();
+        }
         if (can)
             out.push_back(k);
-    }
+    });
     return out;
 }
 
@@ -693,22 +784,31 @@ public:
         const auto &syllables = Syllables();
         unsigned lengths = 0;
         for (const std::uint16_t k : starts) {
-            ForEachSpelling(q, 0, syllables[k], [&](std::size_t length) { spellings_[k] |= 1u << length; });
+            spellings_[k] = static_cast<std::uint16_t>(SpellingsAt(q, 0, syllables[k]));
             lengths |= spellings_[k];
         }
-        const auto &byLetter = SyllablesByFirstLetter();
         unsigned dead = 0; // spellings after which no syllable fits
         for (std::size_t length = 1; length < next_.size() && length < letters_; ++length) {
             if ((lengths & (1u << length)) == 0)
                 continue;
             next_[length].assign((readings::kSyllableCount + 63) / 64, 0);
             bool any = false;
-            for (const std::uint16_t k : byLetter[static_cast<std::size_t>(q.letters[length] - 'a')]) {
-                bool fits = false;
-                ForEachSpelling(q, length, syllables[k], [&](std::size_t) { fits = true; });
-                if (fits)
+            const auto letter = static_cast<std::size_t>(q.letters[length] - 'a');
+            if (q.toneless) {
+                // A group at a time: its tones' bits in one or two words.
+                const SyllableGroups &groups = GroupsByFirstLetter();
+                for (const auto &group : groups.byLetter[letter]) {
+                    if (SpellingsAt(q, length, syllables[groups.members[group.begin]]) == 0)
+                        continue;
+                    for (std::uint32_t m = group.masksBegin; m < group.masksEnd; ++m)
+                        next_[length][groups.masks[m].word] |= groups.masks[m].bits;
+                    any = true;
+                }
+            } else {
+                ForEachFitting(q, length, q.letters[length], [&](std::uint16_t k, unsigned) {
                     next_[length][k / 64] |= std::uint64_t{1} << (k % 64);
-                any = any || fits;
+                    any = true;
+                });
             }
             if (!any)
                 dead |= 1u << length;
