@@ -760,6 +760,7 @@ std::vector<std::uint16_t> StartSyllables(const PinyinQuery &q)
 {
     const auto &byLetter = SyllablesByFirstLetter();
     std::vector<std::uint16_t> out;
+    out.reserve(byLetter[static_cast<std::size_t>(q.letters[0] - 'a')].size());
     ForEachFitting(q, 0, q.letters[0], [&](std::uint16_t k, unsigned lengths) {
         bool can = false;
         for (; lengths != 0 && !can; lengths &= lengths - 1) {
