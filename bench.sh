@@ -107,7 +107,7 @@ row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" 
 g="$out/readings.csv"
 row "Readings of the carried verse" "$(gb "$g" ReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ratio 2
 row "Find all by pinyin, verse, warm (kept)" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
-row "Find all by pinyin, verse, cold (read)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ratio 2
+row "Find all by pinyin, verse, cold (none kept)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ratio 2
 row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
