@@ -100,10 +100,15 @@ row "Recitation check, longest verse of the work" "$(gb "$r" CompareLongest)" "$
 row "Recitation check, 2,000 typed, longest verse" "$(gb "$r" CompareAtBound)" "$(gb "$r" PositionsAtBound)" ms abs 20
 row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" "$(gb "$r" PositionsWholeWork)" ms ref 0
 # The readings of the whole carried verse from scratch; base: reading its entries once. A find
-# of 黄芪 by pinyin ("huangqi"); base: the find of the two characters, with the same hits.
+# of 黄芪 by pinyin ("huangqi"); base: the find of the two characters, with the same hits. The
+# first find row is WARM: the verse's readings are made once before the timing and kept, as a
+# pane keeps them with its text's revision. The cold row makes them inside every find, as a find
+# on a text never read; the reference row is what a pane pays once a revision for the kept ones.
 g="$out/readings.csv"
 row "Readings of the carried verse" "$(gb "$g" ReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ratio 2
-row "Find all by pinyin, carried verse" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
+row "Find all by pinyin, verse, warm (kept)" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
+row "Find all by pinyin, verse, cold (none kept)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ratio 2
+row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3

@@ -3,8 +3,11 @@
 //
 // The readings of the whole carried verse, from scratch, against reading its entries once
 // (ReadVerseEntries, which also walks every line); and a find-all by pinyin on the carried verse
-// against the find-all of the same Han characters, which has the same hits. One counter name
-// for all ("count": entries, readings or hits), as the CSV output needs.
+// against the find-all of the same Han characters, which has the same hits, twice: FindPinyin
+// with the verse's readings kept (made once before the timing, as a pane keeps them with its
+// text's revision: a warm find), FindPinyinCold with the readings made inside the find, as a
+// find on a text never read before. TextReadingsOfVerse is what a pane pays once a revision.
+// One counter name for all ("count": entries, readings or hits), as the CSV output needs.
 #include "Readings.h"
 #include "TextFixtures.h"
 
@@ -58,6 +61,20 @@ void FindHan(benchmark::State &state)
 
 void FindPinyin(benchmark::State &state)
 {
+    const morvasti::TextReadings readings(Verse());
+    if (Spans(morvasti::FindOccurrencesWithPinyin(Verse(), readings, kPinyin)) !=
+        Spans(morvasti::FindOccurrences(Verse(), kHan)))
+        state.SkipWithError("the pinyin and the Han find disagree");
+    for (auto _ : state) {
+        auto found = morvasti::FindOccurrencesWithPinyin(Verse(), readings, kPinyin);
+        benchmark::DoNotOptimize(found.hits.data());
+    }
+    state.counters["count"] =
+        static_cast<double>(morvasti::FindOccurrencesWithPinyin(Verse(), readings, kPinyin).hits.size());
+}
+
+void FindPinyinCold(benchmark::State &state)
+{
     if (Spans(morvasti::FindOccurrencesWithPinyin(Verse(), kPinyin)) != Spans(morvasti::FindOccurrences(Verse(), kHan)))
         state.SkipWithError("the pinyin and the Han find disagree");
     for (auto _ : state) {
@@ -65,6 +82,15 @@ void FindPinyin(benchmark::State &state)
         benchmark::DoNotOptimize(found.hits.data());
     }
     state.counters["count"] = static_cast<double>(morvasti::FindOccurrencesWithPinyin(Verse(), kPinyin).hits.size());
+}
+
+void TextReadingsOfVerse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        morvasti::TextReadings readings(Verse());
+        benchmark::DoNotOptimize(&readings);
+    }
+    state.counters["count"] = static_cast<double>(morvasti::TextReadings(Verse()).Count());
 }
 
 } // namespace
@@ -75,5 +101,7 @@ BENCHMARK(VerseEntries)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(ReadingsOfVerse)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(FindHan)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(FindPinyin)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FindPinyinCold)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(TextReadingsOfVerse)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -67,6 +67,41 @@ PinyinQueryKind ClassifyPinyinQuery(std::u16string_view query);
 // overlaps (at one position the longer hit wins), with their places as FindOccurrences gives.
 Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, std::u16string_view query);
 
+// The readings of one text kept for the finds by pinyin on it, so that a find reads no table
+// and no reading is made twice: a pane makes them once for each revision of its text (the
+// panes find on every keystroke) and finds with them until the text changes. Compact: for each
+// Han character that has a reading, its place, its syllable and that syllable's first two letters.
+class TextReadings
+{
+public:
+    TextReadings() = default; // of the empty text
+    explicit TextReadings(std::u16string_view text);
+
+    std::size_t TextSize() const { return textSize_; } // code units of the text they were made of
+    std::size_t Count() const { return chars_.size(); } // characters with a reading
+
+    struct Char
+    {
+        std::int32_t start;     // as CharReading::start
+        std::uint16_t length;   // as CharReading::length
+        std::uint16_t syllable; // the reading, by its place in the program's list of syllables
+    };
+
+private:
+    friend Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, const TextReadings &readings,
+                                                 std::u16string_view query);
+
+    std::vector<Char> chars_;
+    std::vector<char> letters_; // by character: the first letter of its syllable (ü as v)
+    std::vector<char> seconds_; // by character: the second letter of its syllable, or 0
+    std::size_t textSize_ = 0;
+};
+
+// The same as FindOccurrencesWithPinyin(wholeText, query), with the readings kept for wholeText,
+// which must be the text they were made of (a text of another length is read afresh).
+Occurrences FindOccurrencesWithPinyin(std::u16string_view wholeText, const TextReadings &readings,
+                                      std::u16string_view query);
+
 // True when typed, as pinyin (whole syllables, tones optional, spaces optional), spells the
 // readings of every Han character of name in order, or when typed is name itself.
 bool SpellsName(std::u16string_view name, std::u16string_view typed);

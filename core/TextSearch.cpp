@@ -85,10 +85,16 @@ void MakeRoom(std::vector<T> &items, std::size_t at, std::size_t n, std::size_t 
 class Finder
 {
 public:
-    Finder(std::u16string_view text, std::u16string_view query)
+    Finder(std::u16string_view text, std::u16string_view query, std::vector<Occurrence> others = {})
         : text_(text.substr(0, std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max())))
         , pattern_(PatternOf(query))
+        , others_(std::move(others))
     {
+        // Hits that would lie past the searched part are dropped, as a hit of the query there is.
+        while (!others_.empty() &&
+               static_cast<std::size_t>(others_.back().start) + static_cast<std::size_t>(others_.back().length) > text_.size())
+            others_.pop_back();
+        nextOtherStart_ = others_.empty() ? kNone : static_cast<std::size_t>(others_[0].start);
     }
 
     Occurrences Run();
@@ -100,15 +106,23 @@ private:
     void PassLineEnd(std::size_t at);
     bool MatchesAt(std::size_t i) const;
     void OnLineStart(std::size_t start);
-    void OnHit(std::size_t start);
+    void OnHit(std::size_t start, std::size_t length);
+    void OnOtherHit();
+    unsigned OthersInBlock(std::size_t blockStart);
     std::int32_t CategoryOfHit();
     std::int32_t EntryOfHit();
     void MakeRoomForHit(std::size_t start);
     std::size_t LineStartOf(std::size_t position) const;
     std::int32_t AddEntry(EntryPlace place, std::int32_t line, std::size_t lineStart);
 
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
     const std::u16string_view text_;
     const Pattern pattern_;
+    std::vector<Occurrence> others_; // hits found otherwise, placed in the same pass
+    std::size_t othersPlaced_ = 0;
+    std::size_t othersMarked_ = 0;      // by the block scan, which places them in the same block
+    std::size_t nextOtherStart_ = kNone; // of others_[othersMarked_]
     std::int32_t line_ = 0;        // of the unit that the scan is at
     std::size_t lineStart_ = 0;    // of that line
     std::size_t aboveStart_ = 0;   // of the line before it, once there is one
@@ -128,22 +142,29 @@ private:
 Occurrences Finder::Run()
 {
     const std::size_t m = pattern_.units.size();
-    if (m == 0 || m > text_.size())
+    const bool query = m != 0 && m <= text_.size();
+    if (!query && others_.empty())
         return {};
-    const std::size_t lastStart = text_.size() - m;
-    const char16_t first = pattern_.units[0];
-    const char16_t firstFold = pattern_.fold[0];
+    const std::size_t lastStart = query ? text_.size() - m : 0;
+    const char16_t first = query ? pattern_.units[0] : u'\0';
+    const char16_t firstFold = query ? pattern_.fold[0] : u'\0';
+    // The scan goes on past the last start of the query while other hits are still to come.
+    std::size_t end = query ? lastStart + 1 : 0;
+    if (!others_.empty())
+        end = std::max(end, static_cast<std::size_t>(others_.back().start) + 1);
 
     OnLineStart(0);
-    std::size_t allowedFrom = 0; // no hit may start inside the previous one
-    std::size_t i = ScanBlocks(lastStart, allowedFrom);
-    for (; i <= lastStart; ++i) {
+    std::size_t allowedFrom = 0; // no hit of the query may start inside the previous one
+    std::size_t i = query ? ScanBlocks(lastStart, allowedFrom) : 0;
+    for (; i < end; ++i) {
+        if (othersPlaced_ < others_.size() && static_cast<std::size_t>(others_[othersPlaced_].start) == i)
+            OnOtherHit();
         const char16_t u = text_[i];
         if (u == kLf) {
             PassLineEnd(i);
             OnLineStart(i + 1);
-        } else if (i >= allowedFrom && (u | firstFold) == first && MatchesAt(i)) {
-            OnHit(i);
+        } else if (query && i <= lastStart && i >= allowedFrom && (u | firstFold) == first && MatchesAt(i)) {
+            OnHit(i, m);
             allowedFrom = i + m;
         }
     }
@@ -211,11 +232,11 @@ void Finder::OnLineStart(std::size_t start)
 
 // The common cases are settled here, without a call: a hit on the line of the previous one, or
 // on the next line when that line cannot be an entry line; room in the list.
-inline void Finder::OnHit(std::size_t start)
+inline void Finder::OnHit(std::size_t start, std::size_t length)
 {
     Occurrence hit;
     hit.start = static_cast<std::int32_t>(start);
-    hit.length = static_cast<std::int32_t>(pattern_.units.size());
+    hit.length = static_cast<std::int32_t>(length);
     hit.line = line_;
     hit.category = inCategory_ && categoryIndex_ == kNoPlace ? CategoryOfHit() : categoryIndex_;
     if (line_ == floorLine_) {
@@ -231,9 +252,29 @@ inline void Finder::OnHit(std::size_t start)
     out_.hits.push_back(hit);
 }
 
+void Finder::OnOtherHit()
+{
+    const Occurrence &other = others_[othersPlaced_++];
+    OnHit(static_cast<std::size_t>(other.start), static_cast<std::size_t>(other.length));
+}
+
+// The other hits that start in the block of eight units at blockStart, as bits of an event mask.
+inline unsigned Finder::OthersInBlock(std::size_t blockStart)
+{
+    unsigned bits = 0;
+    while (nextOtherStart_ < blockStart + 8) {
+        bits |= 1u << (2 * (nextOtherStart_ - blockStart));
+        ++othersMarked_;
+        nextOtherStart_ = othersMarked_ < others_.size() ? static_cast<std::size_t>(others_[othersMarked_].start) : kNone;
+    }
+    return bits;
+}
+
 void Finder::MakeRoomForHit(std::size_t start)
 {
-    MakeRoom(out_.hits, start, text_.size(), (text_.size() - start) / pattern_.units.size());
+    const std::size_t m = pattern_.units.size();
+    const std::size_t queryHits = m == 0 ? 0 : (text_.size() - start) / m;
+    MakeRoom(out_.hits, start, text_.size(), queryHits + (others_.size() - othersPlaced_));
 }
 
 // The scan, eight units a block, from the start up to where fewer than a block's worth of
@@ -266,7 +307,8 @@ std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
         const auto hitBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first)));
         const auto headingBits =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark))));
-        unsigned events = hitBits | headingBits;
+        const unsigned otherBits = nextOtherStart_ < i + 8 ? OthersInBlock(i) : 0;
+        unsigned events = hitBits | headingBits | otherBits;
         if (events == 0) {
             // No LF or one is the common case, taken without a branch.
             const unsigned units = lfBits & 0x5555u;
@@ -291,11 +333,13 @@ std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
             counted = below | (3u << bit);
             events &= ~(3u << bit);
             const std::size_t at = i + static_cast<std::size_t>(bit / 2);
+            if (otherBits & (1u << bit))
+                OnOtherHit();
             if (headingBits & (1u << bit)) {
                 PassLineEnd(at);
                 OnLineStart(at + 1);
-            } else if (at >= allowedFrom && MatchesAt(at)) {
-                OnHit(at);
+            } else if ((hitBits & (1u << bit)) && at >= allowedFrom && MatchesAt(at)) {
+                OnHit(at, m);
                 allowedFrom = at + m;
             }
         }
@@ -382,56 +426,13 @@ std::int32_t Finder::AddEntry(EntryPlace place, std::int32_t line, std::size_t l
 
 Occurrences PlaceOccurrences(std::u16string_view wholeText, std::vector<Occurrence> hits)
 {
-    Occurrences out;
-    out.hits = std::move(hits);
-    const std::u16string_view text =
-        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
-    bool inCategory = false;
-    CategoryPlace category;
-    std::int32_t categoryIndex = kNoPlace;
-    bool inEntry = false;
-    EntryPlace entry;
-    std::int32_t entryIndex = kNoPlace;
-    std::size_t next = 0; // the first hit not yet placed
-    std::size_t lineStart = 0;
-    for (std::int32_t line = 0; next < out.hits.size() && lineStart <= text.size(); ++line) {
-        const auto lf = text.find(kLf, lineStart);
-        const std::size_t lineEnd = lf == std::u16string_view::npos ? text.size() : lf + 1;
-        if (lineStart < text.size() && MayBeginMarkedLine(text[lineStart])) {
-            const ShapeLine shape = ReadShapeLine(LineAt(text, lineStart));
-            const auto at = static_cast<std::int32_t>(lineStart);
-            if (shape.kind == LineKind::Heading) {
-                inCategory = true;
-                category = {line, at, shape.first, shape.second};
-                categoryIndex = kNoPlace;
-                inEntry = false;
-            } else if (shape.kind == LineKind::Entry) {
-                inEntry = true;
-                entry = {line, at, shape.first, shape.second};
-                entryIndex = kNoPlace;
-            } else if (shape.kind == LineKind::Supplement || shape.kind == LineKind::Appendix) {
-                inEntry = false;
-            }
-        }
-        for (; next < out.hits.size() && static_cast<std::size_t>(out.hits[next].start) < lineEnd; ++next) {
-            Occurrence &hit = out.hits[next];
-            hit.line = line;
-            if (inCategory && categoryIndex == kNoPlace) {
-                categoryIndex = static_cast<std::int32_t>(out.categories.size());
-                out.categories.push_back(category);
-            }
-            if (inEntry && entryIndex == kNoPlace) {
-                entryIndex = static_cast<std::int32_t>(out.entries.size());
-                out.entries.push_back(entry);
-            }
-            hit.category = inCategory ? categoryIndex : kNoPlace;
-            hit.entry = inEntry ? entryIndex : kNoPlace;
-        }
-        if (lf == std::u16string_view::npos)
-            break;
-        lineStart = lineEnd;
-    }
-    return out;
+    return Finder(wholeText, {}, std::move(hits)).Run();
+}
+
+Occurrences FindOccurrencesAlongWith(std::u16string_view wholeText, std::u16string_view query,
+                                     std::vector<Occurrence> others)
+{
+    return Finder(wholeText, query, std::move(others)).Run();
 }
 
 Occurrences FindOccurrences(std::u16string_view wholeText, std::u16string_view query)

@@ -81,4 +81,10 @@ Occurrences FindOccurrences(std::u16string_view wholeText, std::u16string_view q
 // FindOccurrences gives them, by the same rules, in one pass over the lines up to the last hit.
 Occurrences PlaceOccurrences(std::u16string_view wholeText, std::vector<Occurrence> hits);
 
+// FindOccurrences(wholeText, query) and, placed in the same pass by the same rules, others: hits
+// found otherwise (only their start and length are read: in text order, without overlaps among
+// them or with a hit of query, none starting on an LF). All of them in text order.
+Occurrences FindOccurrencesAlongWith(std::u16string_view wholeText, std::u16string_view query,
+                                     std::vector<Occurrence> others);
+
 } // namespace morvasti

@@ -173,6 +173,31 @@ std::vector<Span> ReferenceHits(std::u16string_view query)
     return ReferenceHits(placed, query);
 }
 
+void ExpectSamePlaces(const morvasti::Occurrences &a, const morvasti::Occurrences &b)
+{
+    EXPECT_EQ(a.hits, b.hits);
+    ASSERT_EQ(a.categories.size(), b.categories.size());
+    for (std::size_t i = 0; i < a.categories.size(); ++i)
+        EXPECT_TRUE(a.categories[i].line == b.categories[i].line && a.categories[i].name == b.categories[i].name) << i;
+    ASSERT_EQ(a.entries.size(), b.entries.size());
+    for (std::size_t i = 0; i < a.entries.size(); ++i)
+        EXPECT_TRUE(a.entries[i].line == b.entries[i].line && a.entries[i].name == b.entries[i].name) << i;
+}
+
+// The find of text by query, with its readings made inside the find; the find with them made
+// beforehand and kept (as a pane keeps them) must give the same, place for place.
+morvasti::Occurrences Find(std::u16string_view text, std::u16string_view query)
+{
+    morvasti::Occurrences found = FindOccurrencesWithPinyin(text, query);
+    const morvasti::TextReadings kept(text);
+    EXPECT_EQ(kept.TextSize(), text.size());
+    {
+        SCOPED_TRACE("with the readings kept: " + Utf8FromUtf16(query));
+        ExpectSamePlaces(FindOccurrencesWithPinyin(text, kept, query), found);
+    }
+    return found;
+}
+
 std::vector<Span> SpansOf(const morvasti::Occurrences &found)
 {
     std::vector<Span> out;
@@ -228,7 +253,7 @@ TEST_P(PinyinFind, FindsTheRunsThatTheReviewedReadingsSpell)
     const std::u16string query = GetParam().query;
     ASSERT_EQ(ClassifyPinyinQuery(query), PinyinQueryKind::Pinyin);
     const std::u16string whole = morvasti::WholeTextFromLines(morvasti::VerseText());
-    const auto found = FindOccurrencesWithPinyin(whole, query);
+    const auto found = Find(whole, query);
     const auto spans = SpansOf(found);
     EXPECT_EQ(spans, ReferenceHits(query));
 
@@ -287,7 +312,7 @@ TEST(PinyinFind, EditedTextsAsTheirReadingsSpellThem)
         std::vector<Reading> placed;
         for (const auto &r : morvasti::ReadingsOf(c.text))
             placed.push_back({r.start, r.length, std::u16string(r.reading)});
-        const auto spans = SpansOf(FindOccurrencesWithPinyin(c.text, c.query));
+        const auto spans = SpansOf(Find(c.text, c.query));
         EXPECT_EQ(spans, ReferenceHits(placed, c.query)) << Utf8FromUtf16(c.text.substr(0, 12)) << " / "
                                                          << Utf8FromUtf16(c.query);
         EXPECT_EQ(spans.size(), c.hits) << Utf8FromUtf16(c.text.substr(0, 12)) << " / " << Utf8FromUtf16(c.query);
@@ -297,7 +322,7 @@ TEST(PinyinFind, EditedTextsAsTheirReadingsSpellThem)
 TEST(PinyinFind, LatinTextAndReadingsInTextOrderWithTheirPlaces)
 {
     const std::u16string text = u">>>>>>一、补益之剂\r\n1．黄芪汤\r\nHuangqi 黄芪　hq\r\n增辑\r\n黄芪\r\n";
-    const auto found = FindOccurrencesWithPinyin(text, u"huangqi");
+    const auto found = Find(text, u"huangqi");
     ASSERT_EQ(found.hits.size(), 4u);
     const std::int32_t starts[] = {16, 21, 29, 40};
     const std::int32_t lines[] = {1, 2, 2, 4};
@@ -316,7 +341,7 @@ TEST(PinyinFind, LatinTextAndReadingsInTextOrderWithTheirPlaces)
     EXPECT_EQ(found.hits[2].entry, 0);
     EXPECT_EQ(found.hits[3].entry, morvasti::kNoPlace); // below 增辑
 
-    const auto initials = FindOccurrencesWithPinyin(text, u"hq");
+    const auto initials = Find(text, u"hq");
     ASSERT_EQ(initials.hits.size(), 4u);
     EXPECT_EQ(initials.hits[2].start, 32); // the Latin "hq"
     EXPECT_EQ(initials.hits[2].length, 2);
@@ -330,8 +355,7 @@ TEST(PinyinFind, OtherQueriesFindWhatTheFindOfTextFinds)
     while (pastedPinyin.size() < 10000)
         pastedPinyin += u"huangqi";
     for (const std::u16string query : {u"h", u"q", u"12", u"1", u"黄芪", u"1．", u"'", u"  ", u"huang9"}) {
-        EXPECT_EQ(SpansOf(FindOccurrencesWithPinyin(whole, query)), SpansOf(FindOccurrences(whole, query)))
-            << Utf8FromUtf16(query);
+        EXPECT_EQ(SpansOf(Find(whole, query)), SpansOf(FindOccurrences(whole, query))) << Utf8FromUtf16(query);
     }
     EXPECT_FALSE(FindOccurrencesWithPinyin(whole, u"12").hits.empty());
     EXPECT_TRUE(FindOccurrencesWithPinyin(whole, tooLong).hits.empty());
@@ -339,6 +363,18 @@ TEST(PinyinFind, OtherQueriesFindWhatTheFindOfTextFinds)
     const std::u16string pasted = whole + pastedPinyin;
     EXPECT_EQ(SpansOf(FindOccurrencesWithPinyin(pasted, pastedPinyin)), SpansOf(FindOccurrences(pasted, pastedPinyin)));
     EXPECT_EQ(FindOccurrencesWithPinyin(pasted, pastedPinyin).hits.size(), 1u);
+}
+
+// Readings kept for another text are not taken for this one: a text of another length is read
+// afresh, and the readings of the empty text find nothing by pinyin.
+TEST(PinyinFind, ReadingsKeptForAnotherTextAreNotTaken)
+{
+    const std::u16string text = u"黄芪，白术";
+    const morvasti::TextReadings other(u"白术");
+    EXPECT_EQ(SpansOf(FindOccurrencesWithPinyin(text, other, u"huangqi")), (std::vector<Span>{{0, 2}}));
+    EXPECT_EQ(SpansOf(FindOccurrencesWithPinyin(text, morvasti::TextReadings(), u"bz")), (std::vector<Span>{{3, 2}}));
+    EXPECT_TRUE(FindOccurrencesWithPinyin(u"", morvasti::TextReadings(), u"bz").hits.empty());
+    EXPECT_EQ(morvasti::TextReadings(text).Count(), 4u);
 }
 
 struct KindCase

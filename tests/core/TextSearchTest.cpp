@@ -288,4 +288,43 @@ TEST_F(CarriedVerse, CountsMatchANaiveSearch)
     }
 }
 
+// Hits found otherwise are placed in the pass of a find as the find of their own text places
+// them: across the verse (in blocks and in the scan's tail), past the last place where the
+// query can begin, with and without hits of the query between them.
+TEST_F(CarriedVerse, OtherHitsArePlacedAsTheFindOfTheirTextPlacesThem)
+{
+    const std::u16string text = whole + u"abc 黄芪 abc\r\n>>>>>>一、补益之剂\r\n黄芪";
+    const Occurrences han = FindOccurrences(text, u"黄芪");
+    ASSERT_GE(han.hits.size(), 10u);
+    std::vector<morvasti::Occurrence> others;
+    for (const auto &hit : han.hits)
+        others.push_back({hit.start, hit.length});
+    for (std::u16string_view query : {u"abc", u"zz", u"abcdefghijklmnop"}) {
+        SCOPED_TRACE(std::string(query.begin(), query.end()));
+        const Occurrences latin = FindOccurrences(text, query);
+        const Occurrences both = morvasti::FindOccurrencesAlongWith(text, query, others);
+        ASSERT_EQ(both.hits.size(), han.hits.size() + latin.hits.size());
+        std::size_t h = 0;
+        std::size_t l = 0;
+        for (const auto &hit : both.hits) {
+            const bool isHan = h < han.hits.size() && han.hits[h].start == hit.start;
+            const Occurrences &from = isHan ? han : latin;
+            const auto &expected = isHan ? han.hits[h++] : latin.hits[l++];
+            SCOPED_TRACE("at " + std::to_string(hit.start));
+            EXPECT_EQ(hit.start, expected.start);
+            EXPECT_EQ(hit.length, expected.length);
+            EXPECT_EQ(hit.line, expected.line);
+            ASSERT_EQ(both.CategoryOf(hit) == nullptr, from.CategoryOf(expected) == nullptr);
+            if (from.CategoryOf(expected))
+                EXPECT_EQ(both.CategoryOf(hit)->line, from.CategoryOf(expected)->line);
+            ASSERT_EQ(both.EntryOf(hit) == nullptr, from.EntryOf(expected) == nullptr);
+            if (from.EntryOf(expected))
+                EXPECT_EQ(both.EntryOf(hit)->line, from.EntryOf(expected)->line);
+        }
+    }
+    // Only hits past the text's end are dropped; a text shorter than the query still places them.
+    EXPECT_EQ(morvasti::FindOccurrencesAlongWith(u"黄芪", u"huangqi", {{0, 1}, {1, 5}}).hits.size(), 1u);
+    EXPECT_EQ(morvasti::FindOccurrencesAlongWith(u"a\n黄芪", u"huangqi", {{2, 2}}).hits[0].line, 1);
+}
+
 } // namespace

@@ -4,7 +4,8 @@
 // Fuzz target for ReadingsOf, FindOccurrencesWithPinyin and SpellsName on any text and query.
 // Checks what must hold whatever the input: readings only on Han characters, in order, inside
 // their words; hits in order, without overlaps, on their lines; the Latin hits of the find of
-// text always among them, and every other hit a run of Han characters that have readings.
+// text always among them, and every other hit a run of Han characters that have readings; the
+// find with the text's readings kept beforehand the same as the one that reads them itself.
 //
 // Input: the first byte chooses the shape, the rest are 16-bit values (two bytes each). Bit 0
 // of the first byte maps every value onto a token (drug names, polyphones, pinyin with tone
@@ -64,6 +65,14 @@ void CheckReadings(std::u16string_view text)
 void CheckFind(std::u16string_view text, std::u16string_view query)
 {
     const auto found = morvasti::FindOccurrencesWithPinyin(text, query);
+    const auto kept = morvasti::FindOccurrencesWithPinyin(text, morvasti::TextReadings(text), query);
+    Check(kept.hits == found.hits, "the same hits with the readings kept");
+    Check(kept.categories.size() == found.categories.size() && kept.entries.size() == found.entries.size(),
+          "the same places with the readings kept");
+    for (std::size_t i = 0; i < kept.categories.size(); ++i)
+        Check(kept.categories[i].lineStart == found.categories[i].lineStart, "the same categories with the readings kept");
+    for (std::size_t i = 0; i < kept.entries.size(); ++i)
+        Check(kept.entries[i].lineStart == found.entries[i].lineStart, "the same entries with the readings kept");
     const auto latin = morvasti::FindOccurrences(text, query);
     const bool pinyin = morvasti::ClassifyPinyinQuery(query) == morvasti::PinyinQueryKind::Pinyin;
     if (!pinyin)
