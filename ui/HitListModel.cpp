@@ -37,7 +37,15 @@ void HitListModel::Search(const QString &wholeText, const QString &query)
     m_found = {};
     m_text = wholeText;
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
-    m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), platform::View(query));
+    if (m_kind == morvasti::PinyinQueryKind::Pinyin) {
+        if (m_readingsText != m_text) {
+            m_readings = morvasti::TextReadings(platform::View(m_text));
+            m_readingsText = m_text;
+        }
+        m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), m_readings, platform::View(query));
+    } else {
+        m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), platform::View(query));
+    }
     endResetModel();
 }
 

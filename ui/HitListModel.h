@@ -57,6 +57,10 @@ public:
 
 private:
     QString m_text;
+    // The readings of the text last found in by pinyin, kept while the text stays the same: a
+    // query typed key by key finds again in the same text at every key.
+    QString m_readingsText;
+    morvasti::TextReadings m_readings;
     morvasti::Occurrences m_found;
     morvasti::PinyinQueryKind m_kind = morvasti::PinyinQueryKind::NotPinyin;
 };

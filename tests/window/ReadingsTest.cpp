@@ -134,6 +134,7 @@ private slots:
     void tooltipGivesWordAndReading();
     void pinyinFindsTheNames_data();
     void pinyinFindsTheNames();
+    void pinyinFindFollowsAnEditOfTheSameLength();
     void badPinyinIsAnsweredInline_data();
     void badPinyinIsAnsweredInline();
     void cleanup();
@@ -517,6 +518,26 @@ void ReadingsTest::pinyinFindsTheNames()
     QCOMPARE(Form1->Memo2->textCursor().selectedText(), name);
     QCOMPARE(find->Counter->text(), QStringLiteral("第 %1 处，共 %2 处").arg(row + 1).arg(hits->Count()));
     QVERIFY(!Form1->Memo2->extraSelections().isEmpty());
+}
+
+// The find keeps the readings of the text it last read for the next keys; an edit that keeps
+// the text's length (芪 typed over as 芩) is read again, not taken for the old text.
+void ReadingsTest::pinyinFindFollowsAnEditOfTheSameLength()
+{
+    TFindWindow *find = OpenFindWith(QStringLiteral("huangqi"));
+    QVERIFY(find);
+    const int before = find->Hits()->Count();
+    const qsizetype at = m_verseWhole.indexOf(QStringLiteral("黄芪"));
+    QVERIFY(before > 1 && at >= 0);
+    TMemo *pane = Form1->Memo2;
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(pane->DocumentPosition(int(at) + 1));
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("芩"));
+    QCOMPARE(pane->Text().size(), m_verseWhole.size());
+    QCOMPARE(find->Hits()->Count(), before - 1);
+    pane->document()->undo();
+    QCOMPARE(find->Hits()->Count(), before);
 }
 
 void ReadingsTest::badPinyinIsAnsweredInline_data()
