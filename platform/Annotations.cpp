@@ -47,6 +47,9 @@ void AnnotationPainter::SetFont(const QFont &textFont)
         return;
     m_font = font;
     m_band = AnnotationBand(textFont);
+    // QStaticText is drawn from the top of its line box; the band holds its tight extent.
+    const QFontMetricsF metrics(m_font);
+    m_raise = kGap - metrics.tightBoundingRect(kExtent).top() - metrics.ascent();
     m_laid.clear();
 }
 
@@ -68,13 +71,15 @@ void AnnotationPainter::Draw(QPainter &painter, const QTextLayout &layout, const
 {
     if (annotations.isEmpty() || m_band <= 0)
         return;
-    const QRectF extent = QFontMetricsF(m_font).tightBoundingRect(kExtent);
     painter.save();
     painter.setFont(m_font);
     painter.setPen(colour);
-    const QFontMetricsF metrics(m_font);
+    const QTransform base = painter.worldTransform();
+    QTextLine line;
     for (const Annotation &a : annotations) {
-        const QTextLine line = layout.lineForTextPosition(a.position);
+        // The annotations come in text order: a line serves until one stands past its end.
+        if (!line.isValid() || a.position < line.textStart() || a.position >= line.textStart() + line.textLength())
+            line = layout.lineForTextPosition(a.position);
         if (!line.isValid())
             continue;
         const qreal lineTop = origin.y() + line.y();
@@ -93,17 +98,14 @@ void AnnotationPainter::Draw(QPainter &painter, const QTextLayout &layout, const
             continue;
         const QStaticText &laid = Laid(a.text);
         const qreal width = laid.size().width();
-        // QStaticText is drawn from the top of its line box; the band holds its tight extent.
-        const qreal top = lineTop - m_band + kGap - extent.top() - metrics.ascent();
+        const qreal top = lineTop - m_band + m_raise;
         const qreal x = origin.x() + left;
         if (width <= cell) {
             painter.drawStaticText(QPointF(x + (cell - width) / 2, top), laid);
         } else {
-            painter.save();
-            painter.translate(x, top);
-            painter.scale(cell / width, 1);
+            painter.setWorldTransform(QTransform(cell / width, 0, 0, 1, x, top) * base);
             painter.drawStaticText(QPointF(0, 0), laid);
-            painter.restore();
+            painter.setWorldTransform(base);
         }
     }
     painter.restore();

@@ -57,6 +57,7 @@ private:
     const QStaticText &Laid(const QString &text);
     QFont m_font;
     int m_band = 0;
+    qreal m_raise = 0; // from a line's top to where a reading's static text is drawn, less the band
     QHash<QString, QStaticText> m_laid;
 };
 
