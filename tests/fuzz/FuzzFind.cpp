@@ -11,6 +11,7 @@
 // cases, a character outside the Basic Multilingual Plane), so that headings, entries and hits
 // are common; otherwise the values are code units as they are. Bits 1 to 4 give the number of
 // values that make the query, which comes first; the rest is the text.
+#include "FuzzInput.h"
 #include "Core.h"
 
 #include <algorithm>
@@ -188,14 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t queryValues = (shape >> 1) & 0x0F;
     std::u16string query;
     std::u16string text;
-    for (std::size_t i = 1, n = 0; i + 1 < size; i += 2, ++n) {
-        const auto value = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        std::u16string &into = n < queryValues ? query : text;
-        if (shape & 1)
-            into += kTokens[value % std::size(kTokens)];
-        else
-            into += value;
-    }
+    fuzz::SplitInput(data, size, 1, queryValues, shape & 1, kTokens, query, text);
     CheckAgainstReference(text, query);
     return 0;
 }

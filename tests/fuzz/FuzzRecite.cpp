@@ -13,6 +13,7 @@
 // characters and entries are common; otherwise the values are code units as they are. Bit 1
 // repeats the typed text until it passes the bound on typed text. The verse and the typed text
 // together are also read as a whole text.
+#include "FuzzInput.h"
 #include "Core.h"
 
 #include <algorithm>
@@ -179,14 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t verseValues = data[1];
     std::u16string verse;
     std::u16string typed;
-    for (std::size_t i = 2, n = 0; i + 1 < size; i += 2, ++n) {
-        const auto value = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        std::u16string &into = n < verseValues ? verse : typed;
-        if (shape & 1)
-            into += kTokens[value % std::size(kTokens)];
-        else
-            into += value;
-    }
+    fuzz::SplitInput(data, size, 2, verseValues, shape & 1, kTokens, verse, typed);
     if ((shape & 2) && !typed.empty()) {
         const std::u16string once = typed;
         while (typed.size() <= morvasti::kRecitationLimit)
