@@ -150,7 +150,10 @@ def check(words, conv, made):
             faults.append(f"{name}: missing (run scripts/make-traditional.py)")
             continue
         kept = path.read_text(encoding="utf-8")
-        faults += length_faults(name, simplified, kept)
+        misaligned = length_faults(name, simplified, kept)
+        if misaligned:
+            faults += misaligned
+            continue
         if kept != traditional:
             diff = [n for n, (a, b) in enumerate(
                 zip(kept.split("\n"), traditional.split("\n")), 1) if a != b]
