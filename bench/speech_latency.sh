@@ -21,6 +21,7 @@ later=${3:-3}
 here=$(cd "$(dirname "$0")/../tests/system" && pwd)
 . "$here/speech-session.sh"
 . "$here/x11-session.sh"
+command -v spd-say >/dev/null 2>&1 || { echo "skipped: spd-say is not installed" >&2; exit 77; }
 start_x11 >&2
 private_runtime_dir
 start_speech "$x11_dir/speech" >&2 || fail "speech-dispatcher did not start"
