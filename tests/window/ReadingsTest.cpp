@@ -45,11 +45,15 @@ void PutOnTop(TMemo *pane, int line)
 }
 
 // The character cell of line's column as the pane shows it: from its left edge to the next
-// character's, the line's height, and the band above it.
+// character's (the spacing after it included), the line's height.
 QRect CellOf(const TMemo *pane, int line, int column)
 {
     const QRect left = pane->cursorRect(At(pane, line, column));
-    const QRect right = pane->cursorRect(At(pane, line, column + 1));
+    QRect right = pane->cursorRect(At(pane, line, column + 1));
+    // The last character of a row that wraps: as wide as it is.
+    if (right.top() != left.top())
+        right.moveLeft(left.left() + QFontMetrics(pane->font()).horizontalAdvance(
+                                         pane->document()->findBlockByNumber(line).text().at(column)));
     return QRect(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom()));
 }
 
