@@ -52,6 +52,14 @@ public:
         return m_readings.parts[part][c];
     }
     void Add(const QString &html, const QString &reading = {}) { m_lines.last().append({html, reading}); }
+    // A cell that goes on the next line once the line holds `width` cells: extras typed past
+    // the verse wrap within the verse's width instead of widening it.
+    void AddWrapped(const QString &html, int width)
+    {
+        if (width > 0 && m_lines.last().size() >= width)
+            NewLine();
+        Add(html);
+    }
     // After half `half`: a line end where it ends a line, else the space between halves.
     void Separate(int half, const QList<bool> &lineEnds)
     {
@@ -120,6 +128,18 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
     int total = 0;
     for (const QString &half : halves)
         ends << (total += CountedChars(half));
+    // The widest line's cells, the space between halves included (at least a half's seven).
+    int width = 7, line = 0;
+    for (int h = 0; h < halves.size(); ++h) {
+        line += int(halves[h].toUcs4().size());
+        if (h < lineEnds.size() && lineEnds[h]) {
+            width = std::max(width, line);
+            line = 0;
+        } else {
+            ++line;
+        }
+    }
+    width = std::max(width, line);
     // The counted characters' readings, in verse order.
     VerseWriter verse(readings);
     QStringList counted;
@@ -159,7 +179,8 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
             ++consumed;
             break;
         case morvasti::MarkKind::Extra:
-            verse.Add(QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80))));
+            verse.AddWrapped(QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80))),
+                             width);
             break;
         }
     }

@@ -128,6 +128,10 @@ private:
     void Connect();
 
     void ReadPane();
+    bool MayReplaceRun();
+    void BeginRun();
+    void ShowDifference();
+    void VerseShown();
     void ShowScopeChoices();
     void ShowStarted(morvasti::StartOutcome outcome);
     void ShowItem();
@@ -155,6 +159,7 @@ private:
     std::mt19937 m_random;
     bool m_placed = false;
     bool m_showing = false; // the window sets the answer's text itself
+    bool m_paneChanged = false; // the pane's text changed during the run
 
     TRecitationVoice *m_voice = nullptr;
 };

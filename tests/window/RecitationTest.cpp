@@ -210,8 +210,10 @@ void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way 
     window->Scope->setCurrentIndex(int(scope));
     window->WayChoice->setCurrentIndex(int(way));
     window->Order->setCurrentIndex(0);
-    // A run with progress asks first (runWithProgressIsKeptOrRestartedOnAsking): here it starts again.
-    AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Space); }, QStringLiteral("重新开始"));
+    // A run with progress asks first (runWithProgressIsKeptOrRestartedOnAsking): here it starts
+    // again, and the window is active again once the question is gone.
+    if (!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Space); }, QStringLiteral("重新开始")).isEmpty())
+        QVERIFY(WaitActive(window));
 }
 
 void RecitationTest::nothingOfRecitationBeforeItsFirstUse()
@@ -794,7 +796,10 @@ void RecitationTest::enterDoesWhatTheFocusedControlDoes()
     window->Check->setFocus();
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Write)));
     window->Start->setFocus();
-    QTest::keyClick(window->Start, Qt::Key_Return);
+    // The run has a miss in it: 开始 asks first (runWithProgressIsKeptOrRestartedOnAsking).
+    QVERIFY(!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Return); }, QStringLiteral("重新开始"))
+                 .isEmpty());
+    QVERIFY(WaitActive(window));
     QCOMPARE(window->Actions->currentIndex(), 1);
     Type(window->Answer, QStringLiteral("四君子"));
     window->ShowAnswer->setFocus();
@@ -942,6 +947,7 @@ void RecitationTest::chosenCategoryIsDrilledAndExported()
         if (f.category == QStringLiteral("发表之剂"))
             fabiao << f;
     QVERIFY(fabiao.size() > 1);
+    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     window->Category->setFocus();
     QTest::keyClick(window->Category, Qt::Key_Down);
@@ -1023,7 +1029,9 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     Form1->Memo2->SetSelLength(1);
     QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
     QVERIFY(Form1->Memo2->Text().contains(QStringLiteral("四君子汤和义")));
+    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
     window->OpenFormula(at);
+    QVERIFY(WaitActive(window));
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
     const QString note = window->EditedNote->text();
     QVERIFY2(note.contains(QStringLiteral("与原书不同")) && note.contains(QStringLiteral("第 1 句")) &&
