@@ -12,6 +12,7 @@
 #include "Core.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -79,7 +80,25 @@ void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow:
     window->Scope->setCurrentIndex(0);
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(way)));
     window->Order->setCurrentIndex(0);
+    // A run with progress is replaced only when the reader says so (RecitationTest's
+    // runWithProgressIsKeptOrRestartedOnAsking): here the box is answered 重新开始.
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || asked)
+            return;
+        asked = true;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("重新开始"))
+                button->click();
+    });
+    poll.start();
     QTest::keyClick(window->Start, Qt::Key_Space);
+    poll.stop();
+    if (asked)
+        QVERIFY(WaitActive(window));
 }
 
 // 逐句显示 with 注音: a reading over each character revealed, none over the cells still hidden;
