@@ -8,6 +8,8 @@
 
 namespace {
 
+QColor ErrorColour();
+
 const QString kCell = QStringLiteral("□");
 
 QString Char(char32_t c)
@@ -72,9 +74,14 @@ public:
 
     QString Html() const
     {
+        // A line that differs from the book says so after its last character.
+        QList<QList<Cell>> marked = m_lines;
+        for (const int l : m_readings.editedLines)
+            if (l >= 0 && l < marked.size())
+                marked[l].append({QStringLiteral("　") + Coloured(QStringLiteral("〔改〕"), ErrorColour()), QString()});
         if (!m_readings.Shown()) {
             QStringList lines;
-            for (const QList<Cell> &line : m_lines) {
+            for (const QList<Cell> &line : marked) {
                 QString text;
                 for (const Cell &cell : line)
                     text += cell.html;
@@ -87,7 +94,7 @@ public:
             QStringLiteral("<td align=\"center\" style=\"font-size:%1px; color:%2; white-space:pre\">%3</td>")
                 .arg(std::max(1, m_readings.pixelSize))
                 .arg(m_readings.ink.isValid() ? m_readings.ink.name() : QStringLiteral("#6e6357"));
-        for (const QList<Cell> &line : m_lines) {
+        for (const QList<Cell> &line : marked) {
             html += QStringLiteral("<tr>");
             for (const Cell &cell : line)
                 html += readingCell.arg(cell.reading.isEmpty() ? QStringLiteral(" ") : cell.reading.toHtmlEscaped());
@@ -109,11 +116,16 @@ private:
     QList<QList<Cell>> m_lines;
 };
 
+QColor ErrorColour()
+{
+    return QColor(kRecitationErrorRgb);
+}
+
 } // namespace
 
 QColor RecitationErrorColour()
 {
-    return QColor(kRecitationErrorRgb);
+    return ErrorColour();
 }
 
 QColor RecitationMissingGround()

@@ -19,6 +19,8 @@ struct VerseReadings
     QList<QStringList> parts;
     int pixelSize = 0;
     QColor ink;
+    // Lines of the verse (0-based) that differ from the book: each gets the mark 〔改〕 after it.
+    QList<int> editedLines;
     bool Shown() const { return !parts.isEmpty(); }
 };
 

@@ -1152,6 +1152,10 @@ TSpeechReader *TRecitationWindow::SpeechReader() const
 VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
 {
     VerseReadings out;
+    // The lines that differ from the book, where the verse is shown by its lines (接句 shows a half).
+    if (Running() && m_session.RunWay() != Way::NextHalf)
+        for (const std::int32_t line : m_session.ItemDifference().lines)
+            out.editedLines << line;
     if (!Readings->isChecked())
         return out;
     out.pixelSize = std::max(8, qRound(QFontInfo(Verse->font()).pixelSize() * 0.5));

@@ -141,7 +141,8 @@ private:
     void ShowSummary();
     void ShowEmpty(const QString &text);
     void FitScreen();
-    // 注音 for parts of a verse (halves or lines) where it is ticked, else none.
+    // 注音 for parts of a verse (halves or lines) where it is ticked, else none; and the lines
+    // of the item in hand that differ from the book, to be marked.
     VerseReadings ReadingsFor(const QStringList &parts) const;
     void ShowVerseAgain();
     void SayRevealed(int before);

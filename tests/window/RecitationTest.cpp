@@ -1041,6 +1041,14 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     Type(window->Answer, Characters(sijunzi.verse).remove(QStringLiteral("中")));
     QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    // The line that differs is marked in the verse shown, and only that one.
+    const QStringList shown = QTextDocumentFragment::fromHtml(window->Verse->text())
+                                  .toPlainText()
+                                  .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                                  .split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), sijunzi.verse.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(shown[i].endsWith(QStringLiteral("〔改〕")) == (i == 0), qPrintable(shown[i]));
 
     const QList<QStringList> edited = ExportedCards(window);
     QCOMPARE(edited.size(), 1);
