@@ -44,9 +44,8 @@ for scale in 1 1.5 2; do
     xdotool key ctrl+Return
     sleep 1.5
     name=$(echo "$scale" | sed 's/1\.5/150/; s/^2$/200/; s/^1$/100/')
-    eval "$(xdotool getwindowgeometry --shell "$recite")"
-    # The frame: openbox's decoration above and around the client.
-    import -window root -crop "$((WIDTH + 2))x$((HEIGHT + 30))+$((X - 1))+$((Y - 29))" +repage "$out/recite-edited-$name.png"
+    # The window with openbox's frame around it.
+    import -frame -window "$recite" "$out/recite-edited-$name.png"
     echo "$out/recite-edited-$name.png"
     [ "$name" != 100 ] || cp "$out/recite-edited-$name.png" docs/screenshot-recite-edited.png
     kill "$app" 2>/dev/null || true
