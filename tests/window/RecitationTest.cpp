@@ -1049,6 +1049,11 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     QCOMPARE(shown.size(), sijunzi.verse.size());
     for (int i = 0; i < shown.size(); ++i)
         QVERIFY2(shown[i].endsWith(QStringLiteral("〔改〕")) == (i == 0), qPrintable(shown[i]));
+    // The mark widens the line: the window holds it whole.
+    QVERIFY(WaitLayoutSettled(window));
+    QVERIFY2(window->PagesView->horizontalScrollBar()->maximum() == 0 &&
+                 window->width() >= window->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(window->width()).arg(window->minimumSizeHint().width())));
 
     const QList<QStringList> edited = ExportedCards(window);
     QCOMPARE(edited.size(), 1);
