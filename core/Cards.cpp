@@ -82,9 +82,11 @@ std::u16string CardSection(const VerseEntry &entry)
     return {};
 }
 
-std::string CardId(const VerseEntries &entries, const VerseEntry &entry)
+namespace {
+
+// FNV-1a over the UTF-8 of the parts, each ended by a byte no UTF-8 text holds.
+std::string IdOf(const std::vector<std::u16string_view> &parts)
 {
-    // FNV-1a over the UTF-8 of the three parts, each ended by a byte no UTF-8 text holds.
     std::uint64_t hash = 14695981039346656037ULL;
     const auto add = [&hash](std::string_view bytes) {
         for (const char c : bytes) {
@@ -94,12 +96,30 @@ std::string CardId(const VerseEntries &entries, const VerseEntry &entry)
         hash ^= 0xFF;
         hash *= 1099511628211ULL;
     };
-    add(Utf8FromUtf16(CategoryName(entries, entry)));
-    add(Utf8FromUtf16(CardSection(entry)));
-    add(Utf8FromUtf16(entry.name));
+    for (const std::u16string_view part : parts)
+        add(Utf8FromUtf16(part));
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
     return "morvasti-" + std::string(digits);
+}
+
+} // namespace
+
+std::string CardId(const VerseEntries &entries, const VerseEntry &entry)
+{
+    const std::u16string section = CardSection(entry);
+    return IdOf({CategoryName(entries, entry), section, entry.name});
+}
+
+std::string EditedCardId(const VerseEntries &entries, const VerseEntry &entry)
+{
+    const std::u16string section = CardSection(entry);
+    std::vector<std::u16string_view> parts{CategoryName(entries, entry), section, entry.name, u"改"};
+    for (const VerseLine &line : entry.verse) {
+        parts.push_back(line.first);
+        parts.push_back(line.second);
+    }
+    return IdOf(parts);
 }
 
 std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope)
@@ -145,7 +165,8 @@ std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_
         out += '\t';
         AppendField(out, tags);
         out += '\t';
-        AppendField(out, CardId(entries, entry));
+        AppendField(out, DifferenceFromBook(entries, index).Differs() ? EditedCardId(entries, entry)
+                                                                      : CardId(entries, entry));
         out += '\n';
     }
     return out;

@@ -15,8 +15,11 @@
 // The front is the category, the section where it is not the main part, and the name
 // ("补益之剂·增辑：独参汤"); the back the verse lines, halves joined by U+3000, lines by "<br>".
 // Both are HTML: '&', '<' and '>' are escaped. The deck is "Morvasti::" and the category; the
-// tags are the category and the section (a space inside one becomes '_'). The id is made from
-// category, section and name only, so a corrected export imported again updates its notes.
+// tags are the category and the section (a space inside one becomes '_'). The id of an entry
+// whose verse is the book's (VerseEntries.h: the carried text), or that the book does not have,
+// is made from category, section and name only, so a corrected export imported again updates
+// its notes; an entry of the book whose verse was edited gets an id of its own, made from its
+// verse too, so that importing it never replaces the book's card.
 // A field that holds '"', a tab or a line end (or that begins with '#') is quoted, a '"'
 // inside it doubled. No note type is named: its default name depends on the importer's
 // language.
@@ -41,6 +44,10 @@ std::u16string CardSection(const VerseEntry &entry);
 // The id of an entry's card: "morvasti-" and 16 hex digits of a hash of category, section and
 // name. The same on every machine and in every run.
 std::string CardId(const VerseEntries &entries, const VerseEntry &entry);
+
+// The id of an edited verse's card: the same 16 hex digits after "morvasti-", of a hash of
+// category, section, name and every half of the verse.
+std::string EditedCardId(const VerseEntries &entries, const VerseEntry &entry);
 
 // The header lines and one card an entry, in the order given (an index out of range gives
 // none). Every line ends with LF.

@@ -48,9 +48,21 @@ std::int32_t EntryAt(const VerseEntries &entries, std::int32_t position)
     const auto after = std::upper_bound(
         entries.entries.begin(), entries.entries.end(), position,
         [](std::int32_t at, const VerseEntry &entry) { return at < entry.lineStart; });
-    if (after == entries.entries.begin())
-        return 0;
-    return static_cast<std::int32_t>(after - entries.entries.begin()) - 1;
+    const auto found = after == entries.entries.begin() ? after : after - 1;
+    // A heading between that entry and the position (where a click on the category puts the
+    // caret): its category's first entry, where it has one.
+    const auto heading = std::upper_bound(
+        entries.categories.begin(), entries.categories.end(), position,
+        [](std::int32_t at, const VerseCategory &category) { return at < category.lineStart; });
+    if (heading != entries.categories.begin() &&
+        ((heading - 1)->lineStart > found->lineStart || position < found->lineStart)) {
+        const auto category = static_cast<std::int32_t>(heading - 1 - entries.categories.begin());
+        const auto first = std::find_if(found, entries.entries.end(),
+                                        [category](const VerseEntry &entry) { return entry.category == category; });
+        if (first != entries.entries.end())
+            return static_cast<std::int32_t>(first - entries.entries.begin());
+    }
+    return static_cast<std::int32_t>(found - entries.entries.begin());
 }
 
 std::vector<std::int32_t> EntriesInScope(const VerseEntries &entries, RecitationScope scope,
@@ -114,20 +126,25 @@ std::vector<std::int32_t> NameChoices(const VerseEntries &entries, std::int32_t 
     const auto count = static_cast<std::int32_t>(entries.entries.size());
     if (entry < 0 || entry >= count)
         return {};
-    const auto distinctNames = [&](bool sameCategory) {
+    enum class Pool { Section, Category, Work };
+    const VerseEntry &own = entries.entries[entry];
+    const auto distinctNames = [&](Pool pool) {
         std::vector<std::int32_t> out{entry};
-        std::set<std::u16string_view> names{entries.entries[entry].name};
+        std::set<std::u16string_view> names{own.name};
         for (std::int32_t i = 0; i < count; ++i) {
             const VerseEntry &other = entries.entries[i];
-            if ((!sameCategory || other.category == entries.entries[entry].category) &&
-                names.insert(other.name).second)
+            const bool category = other.category == own.category;
+            const bool in = pool == Pool::Work || (category && (pool == Pool::Category || other.sectionTitle == own.sectionTitle));
+            if (in && names.insert(other.name).second)
                 out.push_back(i);
         }
         return out;
     };
-    std::vector<std::int32_t> pool = distinctNames(true);
+    std::vector<std::int32_t> pool = distinctNames(Pool::Section);
     if (pool.size() < 4)
-        pool = distinctNames(false);
+        pool = distinctNames(Pool::Category);
+    if (pool.size() < 4)
+        pool = distinctNames(Pool::Work);
     // The entry itself stays; three others drawn from the rest.
     std::vector<std::int32_t> others(pool.begin() + 1, pool.end());
     Shuffle(others, seed);
@@ -219,6 +236,28 @@ std::int32_t RecitationRun::Misses(std::int32_t item) const
         if (m_items[i] == item)
             return m_misses[i];
     return 0;
+}
+
+std::vector<std::u16string> NamesTheVerseGives(const VerseEntry &entry)
+{
+    static constexpr std::u16string_view kKinds = u"汤散丸丹饮膏";
+    std::vector<std::u16string> names;
+    const std::u16string_view name = entry.name;
+    if (name.size() < 3 || kKinds.find(name.back()) == std::u16string_view::npos || IsHighSurrogate(name[name.size() - 2]))
+        return names;
+    const std::u16string_view stem = name.substr(0, name.size() - 1);
+    for (const VerseLine &line : entry.verse)
+        for (const std::u16string_view half : {line.first, line.second})
+            for (std::size_t at = half.find(stem); at != std::u16string_view::npos; at = half.find(stem, at + 1)) {
+                const std::size_t kind = at + stem.size();
+                if (kind >= half.size() || half[kind] == name.back() || kKinds.find(half[kind]) == std::u16string_view::npos)
+                    continue;
+                std::u16string other(stem);
+                other += half[kind];
+                if (std::find(names.begin(), names.end(), other) == names.end())
+                    names.push_back(std::move(other));
+            }
+    return names;
 }
 
 } // namespace morvasti

@@ -43,7 +43,9 @@ private:
 };
 
 // The entry that a position of the whole text stands in: the last entry starting at or before
-// it, else the first entry; -1 when there is none.
+// it, else the first entry; -1 when there is none. A position at a heading, or after it before
+// the category's first entry, stands for that first entry (a heading with no entry under it
+// leaves the entry before it).
 std::int32_t EntryAt(const VerseEntries &entries, std::int32_t position);
 
 // The entries of a scope in text order. which is the entry for Formula and the category for
@@ -68,7 +70,8 @@ std::vector<HalfLineCue> HalfLineCues(const VerseEntries &entries,
                                       const std::vector<std::int32_t> &scope);
 
 // Up to four entries with distinct names, the entry itself among them, in shuffled order:
-// drawn from its own category where that has four distinct names, else from the whole work.
+// drawn from its own section (the category's main part, its additions, one appendix) where that
+// has four distinct names, else from its category where that has, else from the whole work.
 std::vector<std::int32_t> NameChoices(const VerseEntries &entries, std::int32_t entry,
                                       std::uint32_t seed);
 
@@ -76,6 +79,12 @@ std::vector<std::int32_t> NameChoices(const VerseEntries &entries, std::int32_t 
 // stands as the one mark "□…", whatever its length: the whole name, or else its longest
 // beginning of at least two characters that the verse holds.
 std::vector<std::u16string> VerseWithNameHidden(const VerseEntry &entry);
+
+// The other names that the entry's own verse gives the formula: its name with another kind of
+// formula (汤, 散, 丸, 丹, 饮, 膏) in place of its last character, where a half of the verse holds
+// the name so written (回春散, whose verse says "回春丹用附雄黄": 回春丹). Names of three
+// characters or more only.
+std::vector<std::u16string> NamesTheVerseGives(const VerseEntry &entry);
 
 // The queue of a run. Every item is asked until it is once answered right; an item answered
 // wrong comes back after three others, or at the end when fewer remain.

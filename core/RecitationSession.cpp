@@ -35,6 +35,17 @@ std::u16string FirstCharacter(std::u16string_view text)
     return std::u16string(text.substr(0, pair ? 2 : 1));
 }
 
+// Typed as the initials of the name's readings (sjzt for 四君子汤), as find takes them.
+bool SpelledByInitials(std::u16string_view name, std::u16string_view typed)
+{
+    if (typed.empty() || ClassifyPinyinQuery(typed) != PinyinQueryKind::Pinyin)
+        return false;
+    const Occurrences found = FindOccurrencesWithPinyin(name, typed);
+    return std::any_of(found.hits.begin(), found.hits.end(), [&](const Occurrence &hit) {
+        return hit.start == 0 && hit.length == static_cast<std::int32_t>(name.size());
+    });
+}
+
 std::u16string Number(std::int32_t n)
 {
     const std::string digits = std::to_string(n);
@@ -76,15 +87,39 @@ void RecitationSession::SetText(std::u16string text)
     now->text = std::move(text);
     now->entries = ReadVerseEntries(now->text);
     m_text = std::move(now);
-    SetCaret(m_caret);
+    // The category chosen holds; one the text no longer has follows the caret.
+    if (m_category < 0 || m_category >= static_cast<std::int32_t>(m_text->entries.categories.size()))
+        FollowCaret();
 }
 
 void RecitationSession::SetCaret(std::int32_t position)
 {
+    if (position == m_caret)
+        return;
     m_caret = position;
+    FollowCaret();
+}
+
+void RecitationSession::FollowCaret()
+{
     const std::int32_t at = FormulaAtCaret();
     if (at >= 0)
         m_category = m_text->entries.entries[at].category;
+}
+
+bool RecitationSession::HasProgress() const
+{
+    if (!Running())
+        return false;
+    return m_run->Ordinal() > 1 || m_run->Remembered() > 0 || m_run->CurrentIsReturn() || m_checked ||
+           !m_typed.empty() || m_step > 0 || (m_runWay == RecitationWay::Reveal && m_shown > 0);
+}
+
+BookDifference RecitationSession::ItemDifference() const
+{
+    if (!Running())
+        return {};
+    return DifferenceFromBook(m_runText->entries, m_item.entry);
 }
 
 std::int32_t RecitationSession::FormulaAtCaret() const
@@ -267,9 +302,17 @@ CheckOutcome RecitationSession::Check()
     if (CountedChars(m_typed) == 0)
         return CheckOutcome::NothingTyped;
     if (m_runWay == RecitationWay::Name) {
-        const std::u16string_view name = m_runText->entries.entries[m_item.entry].name;
-        // A name typed in pinyin (四君子汤 as si jun zi tang or sijunzitang) is the name.
-        m_result = CompareRecitation(name, SpellsName(name, m_typed) ? std::u16string(name) : m_typed);
+        const VerseEntry &entry = m_runText->entries.entries[m_item.entry];
+        const std::u16string_view name = entry.name;
+        // A name typed in pinyin (四君子汤 as si jun zi tang, sijunzitang or sjzt) is the name,
+        // and so is a name that the verse itself gives the formula.
+        std::vector<std::u16string> names{std::u16string(name)};
+        for (std::u16string &other : NamesTheVerseGives(entry))
+            names.push_back(std::move(other));
+        const bool named = std::any_of(names.begin(), names.end(), [this](const std::u16string &n) {
+            return SpellsName(n, m_typed) || SpelledByInitials(n, m_typed);
+        });
+        m_result = CompareRecitation(name, named ? std::u16string(name) : m_typed);
     } else {
         std::u16string verse;
         for (const std::u16string &half : m_item.halves)

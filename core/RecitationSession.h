@@ -96,7 +96,8 @@ public:
     void SetCategory(std::int32_t category) { m_category = category; }
     std::int32_t Category() const { return m_category; }
     // Where the pane's caret stands (a position of its whole text): 本方 is the entry there,
-    // and the category follows it. A run under way keeps its items.
+    // and the category follows it when it moves (a category chosen holds while it stays, and
+    // through SetText). A run under way keeps its items.
     void SetCaret(std::int32_t position);
     std::int32_t FormulaAtCaret() const;
 
@@ -111,6 +112,11 @@ public:
     StartOutcome RetryMissed(std::uint32_t seed);
 
     bool HasRun() const { return m_run.has_value(); }
+    // A run under way with something done in it: an item answered, revealed, read or typed. A
+    // new run replaces it only when the reader says so.
+    bool HasProgress() const;
+    // How the item in hand stands against the book (the carried text); nothing when not running.
+    BookDifference ItemDifference() const;
     bool Running() const { return m_run && !m_run->Finished(); }
     bool Finished() const { return m_run && m_run->Finished(); }
     RecitationWay RunWay() const { return m_runWay; }
@@ -180,6 +186,7 @@ private:
     StartOutcome StartWith(std::vector<std::int32_t> entries, std::vector<std::int32_t> cueItems,
                            std::uint32_t seed);
     RecitationItem ItemOf(std::int32_t runItem) const;
+    void FollowCaret();
     void Enter(); // the item now at the front of the run, fresh
     void Answer(bool right);
 

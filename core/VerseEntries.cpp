@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "VerseEntries.h"
 
+#include "CarriedTexts.h"
+#include "Content.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -97,6 +100,45 @@ VerseEntries ReadVerseEntries(std::u16string_view wholeText)
         }
     }
     close();
+    return out;
+}
+
+const VerseEntries &BookEntries()
+{
+    static const std::u16string text = WholeTextFromLines(VerseText());
+    static const VerseEntries entries = ReadVerseEntries(text);
+    return entries;
+}
+
+BookDifference DifferenceFromBook(const VerseEntries &text, std::int32_t entry)
+{
+    BookDifference out;
+    if (entry < 0 || entry >= static_cast<std::int32_t>(text.entries.size()))
+        return out;
+    const VerseEntry &own = text.entries[entry];
+    const auto categoryName = [](const VerseEntries &entries, const VerseEntry &e) {
+        return e.category >= 0 && e.category < static_cast<std::int32_t>(entries.categories.size())
+                   ? entries.categories[e.category].name
+                   : std::u16string_view();
+    };
+    const VerseEntries &book = BookEntries();
+    const std::u16string_view category = categoryName(text, own);
+    for (const VerseEntry &candidate : book.entries)
+        if (candidate.name == own.name && candidate.sectionTitle == own.sectionTitle &&
+            categoryName(book, candidate) == category) {
+            out.book = &candidate;
+            break;
+        }
+    if (!out.book)
+        return out;
+    const auto bookLines = static_cast<std::int32_t>(out.book->verse.size());
+    const auto lines = static_cast<std::int32_t>(own.verse.size());
+    for (std::int32_t i = 0; i < lines; ++i) {
+        const VerseLine &line = own.verse[i];
+        if (i >= bookLines || line.first != out.book->verse[i].first || line.second != out.book->verse[i].second)
+            out.lines.push_back(i);
+    }
+    out.linesLeftOut = std::max(0, bookLines - lines);
     return out;
 }
 

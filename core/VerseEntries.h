@@ -146,4 +146,21 @@ struct VerseEntries
 // of its category. Never fails: an edited text gives the entries that still parse.
 VerseEntries ReadVerseEntries(std::u16string_view wholeText);
 
+// The book: the carried verse text (CarriedTexts.h) read once, on the first call.
+const VerseEntries &BookEntries();
+
+// How an entry of a pane's text stands against the book's entry of the same category name,
+// section and name (the number may differ).
+struct BookDifference
+{
+    const VerseEntry *book = nullptr; // the book's entry; null when the book has none so named
+    std::vector<std::int32_t> lines;  // the entry's verse lines (0-based) that differ from the
+                                      // book's line in their place, lines past the book's included
+    std::int32_t linesLeftOut = 0;    // the book's lines past the entry's last line
+    bool Differs() const { return book && (!lines.empty() || linesLeftOut > 0); }
+};
+
+// entry indexes text.entries.
+BookDifference DifferenceFromBook(const VerseEntries &text, std::int32_t entry);
+
 } // namespace morvasti

@@ -4,7 +4,7 @@
 //
 // The window definition names the controls (accessibleName, accessibleDescription). This file
 // adds what a definition cannot say: a label with the hand cursor is a link, with an action
-// that opens it; a picture is a graphic; the tabs of a page control take the names of their
+// that opens it; a picture is a graphic; a choice box is read by its name, its choice as its value; the tabs of a page control take the names of their
 // pages (and the tab bar, in Qt, the name of the current tab); scroll bars are named by their direction.
 //
 // It registers itself when the application object is created. Its object file has no other
@@ -60,6 +60,34 @@ private:
     TLabel *Label() const { return static_cast<TLabel *>(widget()); }
 };
 
+// A choice box: Qt's own interface on Linux gives its value as its
+// name too (leaving the caption to a relation that not every screen reader reads), so the box
+// would be read as "1 遍" and not as 遍数. Here the name is the box's name, the value its choice.
+class AccessibleChoiceBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleChoiceBox(TComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Box()->currentText();
+        const QString text = QAccessibleWidget::text(t);
+        // A box with no name and no caption is read by its choice, as Qt's own interface does.
+        return t == QAccessible::Name && text.isEmpty() ? Box()->currentText() : text;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() && Box()->isEnabled())
+            Box()->showPopup();
+    }
+
+private:
+    QComboBox *Box() const { return static_cast<QComboBox *>(widget()); }
+};
+
 void NameTabs(ButtonTabBar *tabs)
 {
     auto *control = qobject_cast<TPageControl *>(tabs->parentWidget());
@@ -109,6 +137,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new AccessibleLink(label);
     if (auto *image = qobject_cast<TImage *>(object))
         return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto *box = qobject_cast<TComboBox *>(object))
+        return new AccessibleChoiceBox(box);
     return nullptr;
 }
 

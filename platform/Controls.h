@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,15 @@ class TEdit : public QLineEdit
 public:
     explicit TEdit(QWidget *parent = nullptr);
     QString Text() const { return text(); }
+};
+
+// A choice box that a screen reader reads by its name (its caption) with its choice as its
+// value (AccessibleControls.cpp); Qt's own box on Linux gives the choice as the name too.
+class TComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
 };
 
 // A group box whose client area leaves room for the frame and an (empty) caption line.

@@ -49,7 +49,14 @@ void TSpeechReader::Speak(const QList<TSpeechSegment> &segments)
 {
     Stop();
     m_segments = segments;
+    // An engine that failed, or found no voice, is made again: a voice may be there now.
+    if (m_engine && m_engine->EngineState() == TSpeechEngine::State::Unavailable) {
+        m_engine->disconnect(this);
+        m_engine->deleteLater();
+        m_engine = nullptr;
+    }
     if (!m_engine) {
+        m_available = true;
         m_engine = MakeSpeechEngine(this);
         if (m_engine) {
             connect(m_engine, &TSpeechEngine::StateChanged, this, [this] {

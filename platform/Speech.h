@@ -63,7 +63,8 @@ public:
     ~TSpeechReader() override;
 
     // Says segments from the first, ending what was being said before. Where no engine or no
-    // voice is to be had, Unavailable follows (and then Finished) and nothing is said.
+    // voice is to be had, Unavailable follows (and then Finished) and nothing is said; an engine
+    // that failed or had no voice is made again at the next call.
     void Speak(const QList<TSpeechSegment> &segments);
     void Stop();
     bool IsReading() const { return m_current >= 0 || m_waiting; }

@@ -80,10 +80,7 @@ TReadAloud::TReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
 void TReadAloud::Read(TMemo *pane, int position)
 {
     Stop();
-    if (!IsAvailable()) {
-        ShowUnavailable();
-        return;
-    }
+    // A voice that failed is tried again (TSpeechReader makes its engine anew).
     m_pane = pane;
     m_segments = SegmentsAt(pane, position, pane == m_verse);
     if (m_segments.isEmpty())

@@ -8,6 +8,8 @@
 
 namespace {
 
+QColor ErrorColour();
+
 const QString kCell = QStringLiteral("□");
 
 QString Char(char32_t c)
@@ -52,6 +54,14 @@ public:
         return m_readings.parts[part][c];
     }
     void Add(const QString &html, const QString &reading = {}) { m_lines.last().append({html, reading}); }
+    // A cell that goes on the next line once the line holds `width` cells: extras typed past
+    // the verse wrap within the verse's width instead of widening it.
+    void AddWrapped(const QString &html, int width)
+    {
+        if (width > 0 && m_lines.last().size() >= width)
+            NewLine();
+        Add(html);
+    }
     // After half `half`: a line end where it ends a line, else the space between halves.
     void Separate(int half, const QList<bool> &lineEnds)
     {
@@ -64,9 +74,14 @@ public:
 
     QString Html() const
     {
+        // A line that differs from the book says so after its last character.
+        QList<QList<Cell>> marked = m_lines;
+        for (const int l : m_readings.editedLines)
+            if (l >= 0 && l < marked.size())
+                marked[l].append({QStringLiteral("　") + Coloured(QStringLiteral("〔改〕"), ErrorColour()), QString()});
         if (!m_readings.Shown()) {
             QStringList lines;
-            for (const QList<Cell> &line : m_lines) {
+            for (const QList<Cell> &line : marked) {
                 QString text;
                 for (const Cell &cell : line)
                     text += cell.html;
@@ -86,7 +101,7 @@ public:
                 .arg(m_readings.family.isEmpty() ? QStringLiteral("微软雅黑") : m_readings.family.toHtmlEscaped())
                 .arg(size)
                 .arg(m_readings.ink.isValid() ? m_readings.ink.name() : QStringLiteral("#1a1a1a"));
-        for (const QList<Cell> &line : m_lines) {
+        for (const QList<Cell> &line : marked) {
             html += QStringLiteral("<tr>");
             for (const Cell &cell : line)
                 html += readingCell.arg(cell.reading.isEmpty() ? QStringLiteral(" ") : cell.reading.toHtmlEscaped());
@@ -108,11 +123,16 @@ private:
     QList<QList<Cell>> m_lines;
 };
 
+QColor ErrorColour()
+{
+    return QColor(kRecitationErrorRgb);
+}
+
 } // namespace
 
 QColor RecitationErrorColour()
 {
-    return QColor(kRecitationErrorRgb);
+    return ErrorColour();
 }
 
 QColor RecitationMissingGround()
@@ -127,6 +147,18 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
     int total = 0;
     for (const QString &half : halves)
         ends << (total += CountedChars(half));
+    // The widest line's cells, the space between halves included (at least a half's seven).
+    int width = 7, line = 0;
+    for (int h = 0; h < halves.size(); ++h) {
+        line += int(halves[h].toUcs4().size());
+        if (h < lineEnds.size() && lineEnds[h]) {
+            width = std::max(width, line);
+            line = 0;
+        } else {
+            ++line;
+        }
+    }
+    width = std::max(width, line);
     // The counted characters' readings, in verse order.
     VerseWriter verse(readings);
     QStringList counted;
@@ -166,7 +198,8 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
             ++consumed;
             break;
         case morvasti::MarkKind::Extra:
-            verse.Add(QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80))));
+            verse.AddWrapped(QStringLiteral("<s>%1</s>").arg(Coloured(Char(mark.typed), QColor(0x80, 0x80, 0x80))),
+                             width);
             break;
         }
     }

@@ -20,6 +20,8 @@ struct VerseReadings
     int pixelSize = 0;
     QString family;
     QColor ink;
+    // Lines of the verse (0-based) that differ from the book: each gets the mark 〔改〕 after it.
+    QList<int> editedLines;
     bool Shown() const { return !parts.isEmpty(); }
 };
 
@@ -30,7 +32,8 @@ QColor RecitationMissingGround();
 
 // The verse as it should be, laid out in its halves and lines, every character marked: right
 // plain, wrong in the error colour (the right character), missing drawn in its place in the error
-// colour on a tinted ground, extra struck out. halves are the verse's halves in order, lineEnds[i] true where half
+// colour on a tinted ground, extra struck out (extras past a line's width go on to the next line,
+// so that the verse shown is never wider than its widest line). halves are the verse's halves in order, lineEnds[i] true where half
 // i ends a line.
 QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringList &halves,
                         const QList<bool> &lineEnds, const VerseReadings &readings = {});

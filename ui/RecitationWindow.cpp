@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -118,6 +120,8 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     PagesView->setWidget(Pages);
     PagesView->setWidgetResizable(true);
     PagesView->setFrameShape(QFrame::NoFrame);
+    // Only what a reader sees takes the focus: the pages' frame is no stop of its own.
+    PagesView->setFocusPolicy(Qt::NoFocus);
     PagesView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto *rows = new QVBoxLayout(this);
@@ -134,6 +138,7 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     Connect();
 
     Category->setEnabled(false);
+    Speak->setEnabled(ChosenWay() == Way::Reveal);
     ReadPane();
     ShowScopeChoices();
     ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
@@ -144,7 +149,7 @@ TRecitationWindow::~TRecitationWindow() = default;
 QGridLayout *TRecitationWindow::BuildChoices()
 {
     const auto combo = [this](const QString &name, const QString &accessible) {
-        auto *box = new QComboBox(this);
+        auto *box = new TComboBox(this);
         box->setObjectName(name);
         box->setAccessibleName(accessible);
         // The whole text of the chosen item, always: 本方 names formulas of up to eight characters.
@@ -181,7 +186,7 @@ QGridLayout *TRecitationWindow::BuildChoices()
     Speak = new QCheckBox(QStringLiteral("朗读"), this);
     Speak->setObjectName(QStringLiteral("RecitationSpeak"));
     Speak->setAccessibleName(QStringLiteral("朗读"));
-    Speak->setToolTip(QStringLiteral("逐句显示时读出露出的半句"));
+    Speak->setToolTip(QStringLiteral("逐句显示时读出露出的半句（跟读总会读出，其他方式不朗读）"));
     Speak->setAccessibleDescription(Speak->toolTip());
     Repeats = combo(QStringLiteral("RecitationRepeats"), QStringLiteral("遍数"));
     for (int n = 1; n <= morvasti::kMostFollowRepeats; ++n)
@@ -369,6 +374,8 @@ void TRecitationWindow::Connect()
         Hint->setAccessibleDescription(Hint->toolTip());
         Hint->setEnabled(ChosenWay() != Way::Follow);
         Repeats->setEnabled(ChosenWay() == Way::Follow);
+        // 朗读 does something in 逐句显示 only; 跟读 always reads.
+        Speak->setEnabled(ChosenWay() == Way::Reveal);
     });
     connect(Repeats, &QComboBox::currentIndexChanged, this,
             [this] { m_session.SetRepeats(Repeats->currentData().toInt()); });
@@ -410,8 +417,16 @@ void TRecitationWindow::Connect()
     Answer->installEventFilter(this);
     if (m_pane) {
         connect(m_pane, &QPlainTextEdit::textChanged, this, [this] {
-            if (Running())
-                EditedNote->setText(QStringLiteral("原文已改动；这一轮仍用开始时的方歌"));
+            if (Running()) {
+                m_paneChanged = true;
+                ShowDifference();
+            }
+            // 本方 names what the text holds now: an entry line deleted leaves its verse to the
+            // formula before it.
+            if (isVisible()) {
+                ReadPane();
+                ShowScopeChoices();
+            }
         });
         // 本方 follows the caret: a jump from the summary, a find or a category click.
         connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -493,22 +508,53 @@ void TRecitationWindow::Open()
 void TRecitationWindow::OpenFormula(int position)
 {
     Open();
+    if (!MayReplaceRun())
+        return;
     m_session.SetCaret(position);
     ShowScopeChoices();
     Scope->setCurrentIndex(Scope->findData(int(morvasti::RecitationScope::Formula)));
-    StartRun();
+    BeginRun();
 }
 
 void TRecitationWindow::OpenCategory(int position)
 {
     Open();
+    if (!MayReplaceRun())
+        return;
     m_session.SetCaret(position);
     ShowScopeChoices();
     Scope->setCurrentIndex(Scope->findData(int(morvasti::RecitationScope::Category)));
-    StartRun();
+    BeginRun();
+}
+
+// A run with something done in it is replaced only when the reader says so; kept, it is shown
+// as it was.
+bool TRecitationWindow::MayReplaceRun()
+{
+    if (!m_session.HasProgress())
+        return true;
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("背诵"),
+                    QStringLiteral("这一轮还没有练完（%1）。").arg(Progress->text()), QMessageBox::NoButton, this);
+    ask.setObjectName(QStringLiteral("RecitationReplaceRun"));
+    QPushButton *keep = ask.addButton(QStringLiteral("继续这一轮"), QMessageBox::RejectRole);
+    ask.addButton(QStringLiteral("重新开始"), QMessageBox::AcceptRole);
+    ask.setDefaultButton(keep);
+    ask.setEscapeButton(keep);
+    ask.exec();
+    activateWindow();
+    if (ask.clickedButton() != keep && ask.clickedButton())
+        return true;
+    ShowItem();
+    return false;
 }
 
 void TRecitationWindow::StartRun()
+{
+    if (MayReplaceRun())
+        BeginRun();
+}
+
+void TRecitationWindow::BeginRun()
 {
     m_voice->Stop();
     // The pane as it is now; 本方 is where the caret was last seen outside a run.
@@ -516,6 +562,7 @@ void TRecitationWindow::StartRun()
     m_session.SetScope(ChosenScope());
     m_session.SetWay(ChosenWay());
     m_session.SetHint(Hint->isChecked());
+    m_paneChanged = false;
     ShowStarted(m_session.Start(m_random()));
 }
 
@@ -523,7 +570,6 @@ void TRecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
 {
     switch (outcome) {
     case morvasti::StartOutcome::Started:
-        EditedNote->clear();
         ShowItem();
         if (Running() && m_session.RunWay() == Way::Follow)
             FollowRead();
@@ -577,6 +623,7 @@ void TRecitationWindow::ShowItem()
         Answer->moveCursor(QTextCursor::End);
     }
     NameAnswer->setText(Q(m_session.Typed()));
+    ShowDifference();
     Answer->setReadOnly(checked);
     NameAnswer->setReadOnly(checked);
     ShowAnswer->setEnabled(!checked);
@@ -590,10 +637,17 @@ void TRecitationWindow::ShowItem()
         break;
     case Way::Write:
     case Way::NextHalf:
-        Prompt->setText(way == Way::Write ? Q(entry.name) : QStringLiteral("%1：%2").arg(Q(entry.name), Q(item.cue)));
+        if (way == Way::Write) {
+            Prompt->setText(Q(entry.name));
+        } else {
+            const QString prompt = QStringLiteral("%1：%2").arg(Q(entry.name), Q(item.cue));
+            Prompt->setText(Readings->isChecked() ? VerseLinesHtml({prompt}, ReadingsFor({prompt})) : prompt);
+        }
         Verse->clear();
         Verse->setAccessibleDescription(QString());
         Answer->setAccessibleName(way == Way::Write ? QStringLiteral("默写") : QStringLiteral("下句"));
+        Answer->setAccessibleDescription(way == Way::Write ? QStringLiteral("凭记忆写出方歌，Ctrl+Enter 检查")
+                                                           : QStringLiteral("写出接着的下句，Enter 检查"));
         Actions->setCurrentIndex(TypePage);
         Answer->setFocus(Qt::OtherFocusReason);
         break;
@@ -632,6 +686,7 @@ void TRecitationWindow::ShowItem()
         ShowChecked(morvasti::CheckOutcome::Checked);
     else if (way != Way::Follow)
         ShowHint();
+    VerseShown();
     FitScreen();
 }
 
@@ -665,6 +720,40 @@ void TRecitationWindow::ShowHint()
         break;
     }
     }
+    VerseShown();
+}
+
+// The verse takes the focus (for the run's keys) only while it shows something.
+void TRecitationWindow::VerseShown()
+{
+    Verse->setFocusPolicy(Verse->text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+// The status line: the pane changed during the run, and how the verse recited differs from the
+// book's, line by line, with the book's line where it has one.
+void TRecitationWindow::ShowDifference()
+{
+    QStringList parts;
+    if (m_paneChanged)
+        parts << QStringLiteral("原文已改动；这一轮仍用开始时的方歌");
+    const morvasti::BookDifference difference = m_session.ItemDifference();
+    if (difference.Differs()) {
+        QStringList lines;
+        for (const std::int32_t line : difference.lines) {
+            if (line < std::int32_t(difference.book->verse.size())) {
+                const morvasti::VerseLine &book = difference.book->verse[std::size_t(line)];
+                lines << QStringLiteral("第 %1 句原书作“%2”")
+                             .arg(line + 1)
+                             .arg(Q(book.first) + (book.second.empty() ? QString() : QStringLiteral("　") + Q(book.second)));
+            } else {
+                lines << QStringLiteral("第 %1 句原书没有").arg(line + 1);
+            }
+        }
+        if (difference.linesLeftOut > 0)
+            lines << QStringLiteral("原书后面还有 %1 句").arg(difference.linesLeftOut);
+        parts << QStringLiteral("背诵的方歌与原书不同：%1").arg(lines.join(QStringLiteral("；")));
+    }
+    EditedNote->setText(parts.join(QStringLiteral("。")));
 }
 
 void TRecitationWindow::PlaceVerse(bool underTheAnswer)
@@ -748,7 +837,7 @@ void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
                                        ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
         Score->setText(score);
-        Note->setText(m_session.GaveUp() ? QStringLiteral("答案如上，稍后再练")
+        Note->setText(m_session.GaveUp() ? QStringLiteral("答案如下，稍后再练")
                       : right          ? QStringLiteral("全对")
                                        : QStringLiteral("有错，稍后再练"));
     }
@@ -758,6 +847,7 @@ void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
     ShowAnswer->setEnabled(false);
     Next->setEnabled(true);
     Next->setFocus(Qt::OtherFocusReason);
+    VerseShown();
     FitScreen();
 }
 
@@ -891,7 +981,13 @@ void TRecitationWindow::ExportCards()
         }
         return;
     }
-    EditedNote->setText(QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path));
+    int edited = 0;
+    for (const std::int32_t entry : entries)
+        edited += morvasti::DifferenceFromBook(now, entry).Differs() ? 1 : 0;
+    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path);
+    if (edited > 0)
+        done += QStringLiteral("；其中 %1 张的方歌与原书不同，另有卡片编号，导入后不会替换原书的卡片").arg(edited);
+    EditedNote->setText(done);
 }
 
 // The window's size follows its content up to the screen's available area; past that the pages
@@ -1057,6 +1153,10 @@ TSpeechReader *TRecitationWindow::SpeechReader() const
 VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
 {
     VerseReadings out;
+    // The lines that differ from the book, where the verse is shown by its lines (接句 shows a half).
+    if (Running() && m_session.RunWay() != Way::NextHalf)
+        for (const std::int32_t line : m_session.ItemDifference().lines)
+            out.editedLines << line;
     if (!Readings->isChecked())
         return out;
     // The face, size and colour of the panes' readings.
@@ -1094,7 +1194,7 @@ void TRecitationWindow::ShowVerseAgain()
 // 逐句显示 with 朗读 ticked: the halves just revealed are read.
 void TRecitationWindow::SayRevealed(int before)
 {
-    if (!Speak->isChecked() || !Speak->isEnabled() || !Running() || m_session.RunWay() != Way::Reveal)
+    if (!Speak->isChecked() || !Running() || m_session.RunWay() != Way::Reveal)
         return;
     if (m_session.Shown() > before)
         m_voice->Say(Strings(m_session.Item().halves).mid(before, m_session.Shown() - before));
@@ -1149,13 +1249,12 @@ void TRecitationWindow::PauseOrContinue()
 }
 
 // No voice for Chinese, or the engine failed: said where the reader looks, and 朗读 off with
-// the reason as its tip.
+// the reason in its tip. The next 朗读 or 跟读 tries a voice again.
 void TRecitationWindow::ShowNoVoice()
 {
     Speak->setChecked(false);
-    Speak->setEnabled(false);
-    Speak->setToolTip(kNoChineseVoice);
-    Speak->setAccessibleDescription(kNoChineseVoice);
+    Speak->setToolTip(QStringLiteral("%1；再勾选朗读会再试一次").arg(kNoChineseVoice));
+    Speak->setAccessibleDescription(Speak->toolTip());
     if (Running() && m_session.RunWay() == Way::Follow) {
         FollowState->setText(kNoChineseVoice);
         Pause->setEnabled(false);

@@ -128,6 +128,10 @@ private:
     void Connect();
 
     void ReadPane();
+    bool MayReplaceRun();
+    void BeginRun();
+    void ShowDifference();
+    void VerseShown();
     void ShowScopeChoices();
     void ShowStarted(morvasti::StartOutcome outcome);
     void ShowItem();
@@ -137,7 +141,8 @@ private:
     void ShowSummary();
     void ShowEmpty(const QString &text);
     void FitScreen();
-    // 注音 for parts of a verse (halves or lines) where it is ticked, else none.
+    // 注音 for parts of a verse (halves or lines) where it is ticked, else none; and the lines
+    // of the item in hand that differ from the book, to be marked.
     VerseReadings ReadingsFor(const QStringList &parts) const;
     void ShowVerseAgain();
     void SayRevealed(int before);
@@ -155,6 +160,7 @@ private:
     std::mt19937 m_random;
     bool m_placed = false;
     bool m_showing = false; // the window sets the answer's text itself
+    bool m_paneChanged = false; // the pane's text changed during the run
 
     TRecitationVoice *m_voice = nullptr;
 };

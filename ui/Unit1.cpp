@@ -117,8 +117,8 @@ void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
 {
     QAction *item = menu->addAction(QStringLiteral("朗读") + QLatin1Char('\t') +
                                     QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
+    // After a failure the entry says so and tries again.
     if (m_readAloud && !m_readAloud->IsAvailable()) {
-        item->setEnabled(false);
         item->setToolTip(platform::kNoChineseVoice);
         menu->setToolTipsVisible(true);
     }

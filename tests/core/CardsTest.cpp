@@ -152,6 +152,35 @@ TEST(CardsTest, EditedTextWithQuotesTabsAndMarkupReadsBack)
     EXPECT_TRUE(ReadBack(CardsText(entries, {})).empty());
 }
 
+// A book entry whose verse was edited gets an id of its own (another edit, another id), so that
+// importing it never replaces the book's card; the entries left as the book has them keep theirs.
+TEST(CardsTest, EditedVerseOfABookEntryGetsAnIdOfItsOwn)
+{
+    const std::u16string book = WholeTextFromLines(VerseText());
+    const VerseEntries carried = ReadVerseEntries(book);
+    const auto edit = [&](std::u16string_view from, std::u16string_view to) {
+        std::u16string text = book;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::u16string::npos);
+        text.replace(at, from.size(), to);
+        return text;
+    };
+    const auto idOf = [](const std::u16string &text, std::int32_t entry) {
+        const VerseEntries entries = ReadVerseEntries(text);
+        const std::vector<Card> cards = ReadBack(CardsText(entries, {entry}));
+        return cards.empty() ? std::string() : cards[0].id;
+    };
+    const std::string clean = CardId(carried, carried.entries[0]);
+    EXPECT_EQ(idOf(book, 0), clean);
+    const std::string dropped = idOf(edit(u"四君子汤中和义", u"四君子汤和义"), 0);
+    const std::string changed = idOf(edit(u"四君子汤中和义", u"四君子汤之和义"), 0);
+    EXPECT_NE(dropped, clean);
+    EXPECT_NE(changed, clean);
+    EXPECT_NE(dropped, changed);
+    EXPECT_EQ(dropped.size(), clean.size());
+    EXPECT_EQ(idOf(edit(u"四君子汤中和义", u"四君子汤和义"), 1), CardId(carried, carried.entries[1]));
+}
+
 // The id follows category, section and name, not the verse or the entry's number, so that a
 // corrected export updates the notes it made before.
 TEST(CardsTest, IdFollowsCategorySectionAndName)

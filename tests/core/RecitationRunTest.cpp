@@ -206,6 +206,55 @@ TEST(ChoiceTest, FourDistinctNamesFromTheCategoryOrTheWork)
     EXPECT_EQ(NameChoices(ReadVerseEntries(one), 0, 1), std::vector<std::int32_t>{0});
 }
 
+// The caret at a heading, or between it and the category's first entry (where a click on the
+// category puts it): that first entry, not the last one of the category before.
+TEST(ScopeTest, HeadingStandsForItsCategorysFirstEntry)
+{
+    const VerseEntries &carried = Carried();
+    for (std::size_t c = 1; c < carried.categories.size(); ++c) {
+        const VerseCategory &heading = carried.categories[c];
+        const auto first = std::find_if(carried.entries.begin(), carried.entries.end(),
+                                        [&](const VerseEntry &e) { return e.category == static_cast<std::int32_t>(c); });
+        ASSERT_NE(first, carried.entries.end());
+        const auto index = static_cast<std::int32_t>(first - carried.entries.begin());
+        for (const std::int32_t at : {heading.lineStart, heading.lineStart + 3, first->lineStart - 1})
+            EXPECT_EQ(EntryAt(carried, at), index) << "category " << c << " at " << at;
+        EXPECT_EQ(EntryAt(carried, heading.lineStart - 1), index - 1) << "category " << c;
+    }
+    // A heading with no entry under it: the entry before it still.
+    const std::u16string text = u">>>>>>一、甲\r\n1．甲汤\r\n甲乙丙\r\n>>>>>>二、乙\r\n";
+    const VerseEntries entries = ReadVerseEntries(text);
+    EXPECT_EQ(EntryAt(entries, static_cast<std::int32_t>(text.find(u">>>>>>二"))), 0);
+}
+
+// Where a section (the main part of a category, its additions, an appendix) holds four names or
+// more, 认方's choices all come from it: the odd one out is never the answer.
+TEST(ChoiceTest, ChoicesFromTheEntrysOwnSectionWhereItHasEnough)
+{
+    const VerseEntries &carried = Carried();
+    const auto sameSection = [&](std::int32_t a, std::int32_t b) {
+        return carried.entries[a].category == carried.entries[b].category &&
+               carried.entries[a].sectionTitle == carried.entries[b].sectionTitle;
+    };
+    std::int32_t checked = 0;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(carried.entries.size()); ++i) {
+        std::set<std::u16string_view> names;
+        for (std::int32_t j = 0; j < static_cast<std::int32_t>(carried.entries.size()); ++j)
+            if (sameSection(i, j))
+                names.insert(carried.entries[j].name);
+        if (names.size() < 4)
+            continue;
+        ++checked;
+        for (const std::int32_t c : NameChoices(carried, i, static_cast<std::uint32_t>(i)))
+            EXPECT_TRUE(sameSection(i, c)) << "entry " << i << " choice " << c;
+    }
+    EXPECT_GT(checked, 100);
+    const std::int32_t huichun = IndexOf(u"回春散");
+    ASSERT_GE(huichun, 0);
+    for (const std::int32_t c : NameChoices(carried, huichun, 3))
+        EXPECT_EQ(carried.entries[c].sectionTitle, u"附：(二)幼科");
+}
+
 struct HiddenCase
 {
     const char *what;

@@ -202,7 +202,11 @@ TEST(SessionTest, NameTypedInPinyin)
         {u"四君子汤", u"sijunzitang", true},
         {u"四君子汤", u"sì jūn zǐ tāng", true},
         {u"四君子汤", u"si4jun1zi3tang1", true},
-        {u"四君子汤", u"sjzt", false},
+        {u"四君子汤", u"sjzt", true},
+        {u"四君子汤", u"SJZT", true},
+        {u"四君子汤", u"sjz", false},
+        {u"四君子汤", u"sjzd", false},
+        {u"独参汤", u"dst", true},
         {u"四君子汤", u"si jun zi", false},
         {u"独参汤", u"du shen tang", true},
         {u"独参汤", u"du can tang", false},
@@ -217,6 +221,46 @@ TEST(SessionTest, NameTypedInPinyin)
         ASSERT_EQ(name.Check(), CheckOutcome::Checked);
         EXPECT_EQ(name.Right(), c.right) << "case " << (&c - cases);
     }
+}
+
+// A name that the verse itself gives the formula is right: the appendix's 回春散 is 回春丹 in its
+// own verse line. Another type of formula is still wrong.
+TEST(SessionTest, NameTheVerseGivesIsRight)
+{
+    const struct
+    {
+        const char16_t *formula;
+        const char16_t *typed;
+        bool right;
+    } cases[] = {
+        {u"回春散", u"回春散", true}, {u"回春散", u"回春丹", true}, {u"回春散", u"hui chun dan", true},
+        {u"回春散", u"回春汤", false}, {u"回春散", u"回春", false}, {u"四君子汤", u"四君子丹", false},
+    };
+    for (const auto &c : cases) {
+        RecitationSession name = SessionAt(c.formula, RecitationWay::Name);
+        ASSERT_EQ(name.Start(1), StartOutcome::Started);
+        name.Type(c.typed);
+        ASSERT_EQ(name.Check(), CheckOutcome::Checked);
+        EXPECT_EQ(name.Right(), c.right) << "case " << (&c - cases);
+    }
+}
+
+// The category the reader chose holds when the text is read again (开始 reads the pane), until
+// the caret moves.
+TEST(SessionTest, ChosenCategoryHoldsUntilTheCaretMoves)
+{
+    RecitationSession session = SessionAt(u"四君子汤", RecitationWay::Write);
+    session.SetScope(RecitationScope::Category);
+    EXPECT_EQ(session.ScopeName(), u"补益之剂");
+    session.SetCategory(1);
+    session.SetText(CarriedVerse());
+    const std::int32_t caret = static_cast<std::int32_t>(CarriedVerse().find(u"．四君子汤\r\n"));
+    session.SetCaret(caret);
+    EXPECT_EQ(session.ScopeName(), u"发表之剂");
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_EQ(session.RunEntries().entries[session.Item().entry].category, 1);
+    session.SetCaret(static_cast<std::int32_t>(CarriedVerse().find(u"．保赤丹\r\n")));
+    EXPECT_EQ(session.ScopeName(), u"经产之剂");
 }
 
 // Typing nothing or too much changes nothing; a way changed during a run waits for the next.

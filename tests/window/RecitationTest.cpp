@@ -20,8 +20,11 @@
 #include <QMenu>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -93,6 +96,48 @@ QString Characters(const QStringList &verse)
     return verse.join(QString()).remove(QChar(0x3000));
 }
 
+// Runs action, which may ask a question in a modal box, and answers it with the button whose
+// text is choice. The buttons the box offered; none when nothing was asked.
+QStringList AnswerQuestion(const std::function<void()> &action, const QString &choice)
+{
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !buttons.isEmpty())
+            return;
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == choice)
+                chosen = button;
+        }
+        if (chosen)
+            chosen->click();
+        else
+            box->reject();
+    });
+    poll.start();
+    action();
+    return buttons;
+}
+
+// The section as a card names it: "增辑", or the appendix's line with "附：" as "附".
+QString CardSectionOf(const QString &section)
+{
+    return section.startsWith(QStringLiteral("附：")) ? QStringLiteral("附") + section.mid(2) : section;
+}
+
+// Where a line of the verse starts in the pane's whole text.
+int LineStart(const QStringList &verse, int line)
+{
+    int position = 0;
+    for (int i = 0; i < line; ++i)
+        position += int(verse[i].size()) + 2;
+    return position;
+}
+
 } // namespace
 
 class RecitationTest : public QObject
@@ -128,11 +173,21 @@ private slots:
     void scopeBoxShowsTheWholeName();
     void windowStaysOnTheScreen();
     void showAnswerAndTheSmallerOnes();
+    void chosenCategoryIsDrilledAndExported();
+    void categoryClickTakesItsFirstFormula();
+    void exportGivesEveryCardItsCategory();
+    void editedVerseIsSaidAndCardedApart();
+    void deletedEntryLineNeverNamesAnotherFormula();
+    void runWithProgressIsKeptOrRestartedOnAsking();
+    void extrasWrapWithinTheWindow();
+    void onlyVisibleControlsTakeTheFocus();
+    void controlsSayWhatTheyAre();
     void cleanup();
 
 private:
     void StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
                   morvasti::RecitationScope scope = morvasti::RecitationScope::Formula);
+    QList<QStringList> ExportedCards(TRecitationWindow *window);
     QStringList m_verse;
 };
 
@@ -155,7 +210,10 @@ void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way 
     window->Scope->setCurrentIndex(int(scope));
     window->WayChoice->setCurrentIndex(int(way));
     window->Order->setCurrentIndex(0);
-    QTest::keyClick(window->Start, Qt::Key_Space);
+    // A run with progress asks first (runWithProgressIsKeptOrRestartedOnAsking): here it starts
+    // again, and the window is active again once the question is gone.
+    if (!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Space); }, QStringLiteral("重新开始")).isEmpty())
+        QVERIFY(WaitActive(window));
 }
 
 void RecitationTest::nothingOfRecitationBeforeItsFirstUse()
@@ -738,12 +796,15 @@ void RecitationTest::enterDoesWhatTheFocusedControlDoes()
     window->Check->setFocus();
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Write)));
     window->Start->setFocus();
-    QTest::keyClick(window->Start, Qt::Key_Return);
+    // The run has a miss in it: 开始 asks first (runWithProgressIsKeptOrRestartedOnAsking).
+    QVERIFY(!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Return); }, QStringLiteral("重新开始"))
+                 .isEmpty());
+    QVERIFY(WaitActive(window));
     QCOMPARE(window->Actions->currentIndex(), 1);
     Type(window->Answer, QStringLiteral("四君子"));
     window->ShowAnswer->setFocus();
     QTest::keyClick(window->ShowAnswer, Qt::Key_Return);
-    QCOMPARE(window->Note->text(), QStringLiteral("答案如上，稍后再练"));
+    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
     // On the summary's choice boxes Enter starts a run.
     QTest::keyClick(window->Next, Qt::Key_Return);
     Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
@@ -813,7 +874,7 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     QVERIFY(window);
     StartRun(window, TRecitationWindow::Way::Write);
     QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
-    QCOMPARE(window->Note->text(), QStringLiteral("答案如上，稍后再练"));
+    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
     const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
     QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')),
              Characters(FormulaNamed(QStringLiteral("独参汤")).verse));
@@ -849,6 +910,319 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     StartRun(window, TRecitationWindow::Way::Name);
     QCOMPARE(window->Note->text(), QStringLiteral("首字：独"));
     window->Hint->setChecked(false);
+}
+
+// The cards of the scope chosen, exported through the dialog and read back: one a record.
+QList<QStringList> RecitationTest::ExportedCards(TRecitationWindow *window)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("卡片.txt"));
+    ExportWith(window, [&](QFileDialog *dialog) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const CardsFile cards = ReadCardsFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    QList<QStringList> out;
+    for (const auto &record : cards.records) {
+        QStringList fields;
+        for (const std::string &field : record)
+            fields << QString::fromStdString(field);
+        out << fields;
+    }
+    return out;
+}
+
+// The category chosen in the box (here by the arrow keys) is what is drilled and exported,
+// whatever formula the caret stands in.
+void RecitationTest::chosenCategoryIsDrilledAndExported()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    QList<Formula> fabiao;
+    for (const Formula &f : FormulasOfLines(m_verse))
+        if (f.category == QStringLiteral("发表之剂"))
+            fabiao << f;
+    QVERIFY(fabiao.size() > 1);
+    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    window->Category->setFocus();
+    QTest::keyClick(window->Category, Qt::Key_Down);
+    QCOMPARE(window->Category->currentText(), QStringLiteral("发表之剂"));
+    const SaveDialogSeen seen = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(seen.suggested, QStringLiteral("发表之剂.txt"));
+    QCOMPARE(window->Category->currentText(), QStringLiteral("发表之剂"));
+    QTest::keyClick(window->Start, Qt::Key_Space);
+    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(fabiao.size())),
+             qPrintable(window->Progress->text()));
+    QCOMPARE(window->Prompt->text(), fabiao.first().name);
+}
+
+// A click on a category in the main window's list: 本方 is that category's first formula, not the
+// last one of the category before.
+void RecitationTest::categoryClickTakesItsFirstFormula()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QList<Formula> all = FormulasOfLines(m_verse);
+    QString first;
+    for (const QString &category : {QStringLiteral("理血之剂"), QStringLiteral("发表之剂")}) {
+        const QList<QListWidgetItem *> items = Form1->ListBox1->findItems(category, Qt::MatchContains);
+        QVERIFY(!items.isEmpty());
+        ClickCategory(Form1->ListBox1->row(items.first()));
+        const auto at = std::find_if(all.begin(), all.end(), [&](const Formula &f) { return f.category == category; });
+        QVERIFY(at != all.end());
+        first = at->name;
+        QTRY_COMPARE(window->Scope->itemText(0), QStringLiteral("本方（%1）").arg(first));
+        QCOMPARE(window->Category->currentText(), category);
+    }
+    StartRun(window, TRecitationWindow::Way::Write);
+    QCOMPARE(window->Prompt->text(), first);
+}
+
+// Every card of the whole work, as the window exports it, carries its category: in its front,
+// its deck and its tags. The same after a category's heading was clicked and its run begun.
+void RecitationTest::exportGivesEveryCardItsCategory()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QList<QListWidgetItem *> items = Form1->ListBox1->findItems(QStringLiteral("攻里之剂"), Qt::MatchContains);
+    QVERIFY(!items.isEmpty());
+    ClickCategory(Form1->ListBox1->row(items.first()));
+    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::Category);
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    const QList<Formula> expected = FormulasOfLines(m_verse);
+    const QList<QStringList> cards = ExportedCards(window);
+    QCOMPARE(cards.size(), expected.size());
+    QSet<QString> categories;
+    for (int i = 0; i < expected.size(); ++i) {
+        const Formula &f = expected[i];
+        const QString what = QStringLiteral("card %1 (%2): %3").arg(i).arg(f.name, cards[i].join(QLatin1Char('|')));
+        QVERIFY2(cards[i].size() == 5, qPrintable(what));
+        const QString section = f.section.isEmpty() ? QString() : QStringLiteral("·") + CardSectionOf(f.section);
+        QVERIFY2(cards[i][0] == f.category + section + QStringLiteral("：") + f.name, qPrintable(what));
+        QVERIFY2(cards[i][2] == QStringLiteral("Morvasti::") + f.category, qPrintable(what));
+        QVERIFY2(cards[i][3].split(QLatin1Char(' ')).contains(f.category), qPrintable(what));
+        categories << f.category;
+    }
+    QCOMPARE(categories.size(), HeadingLines(m_verse).size());
+}
+
+// A verse edited in the pane: the window says it differs from the book, which line and what the
+// book has there; its card gets an id of its own, so that it never replaces the book's card.
+void RecitationTest::editedVerseIsSaidAndCardedApart()
+{
+    const Formula sijunzi = FormulaNamed(QStringLiteral("四君子汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
+    const QList<QStringList> clean = ExportedCards(window);
+    QCOMPARE(clean.size(), 1);
+    QVERIFY(!window->EditedNote->text().contains(QStringLiteral("原书")));
+
+    const QString bookLine = m_verse[sijunzi.line + 1];
+    const int at = LineStart(m_verse, sijunzi.line + 1) + int(bookLine.indexOf(QStringLiteral("中")));
+    Form1->Memo2->SetSelStart(at);
+    Form1->Memo2->SetSelLength(1);
+    QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
+    QVERIFY(Form1->Memo2->Text().contains(QStringLiteral("四君子汤和义")));
+    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->OpenFormula(at);
+    QVERIFY(WaitActive(window));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    const QString note = window->EditedNote->text();
+    QVERIFY2(note.contains(QStringLiteral("与原书不同")) && note.contains(QStringLiteral("第 1 句")) &&
+                 note.contains(bookLine),
+             qPrintable(note));
+    // The edited verse is what is asked: typed as the pane has it, it is right.
+    Type(window->Answer, Characters(sijunzi.verse).remove(QStringLiteral("中")));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    // The line that differs is marked in the verse shown, and only that one.
+    const QStringList shown = QTextDocumentFragment::fromHtml(window->Verse->text())
+                                  .toPlainText()
+                                  .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                                  .split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), sijunzi.verse.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(shown[i].endsWith(QStringLiteral("〔改〕")) == (i == 0), qPrintable(shown[i]));
+    // The mark widens the line: the window holds it whole.
+    QVERIFY(WaitLayoutSettled(window));
+    QVERIFY2(window->PagesView->horizontalScrollBar()->maximum() == 0 &&
+                 window->width() >= window->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(window->width()).arg(window->minimumSizeHint().width())));
+
+    const QList<QStringList> edited = ExportedCards(window);
+    QCOMPARE(edited.size(), 1);
+    QCOMPARE(edited[0][0], clean[0][0]);
+    QVERIFY(edited[0][1].contains(QStringLiteral("四君子汤和义")));
+    QVERIFY2(edited[0][4] != clean[0][4], qPrintable(edited[0][4]));
+    QVERIFY2(window->EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(window->EditedNote->text()));
+}
+
+// The entry line of a formula deleted: its verse now stands under the formula before; the scope
+// names the formula whose verse is drilled, and says that it differs from the book.
+void RecitationTest::deletedEntryLineNeverNamesAnotherFormula()
+{
+    const Formula shengyang = FormulaNamed(QStringLiteral("升阳益胃汤"));
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("升阳益胃汤"));
+    QVERIFY(window);
+    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（升阳益胃汤）"));
+    Form1->Memo2->SetSelStart(LineStart(m_verse, shengyang.line));
+    Form1->Memo2->SetSelLength(int(m_verse[shengyang.line].size()) + 2);
+    QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
+    QVERIFY(!Form1->Memo2->Text().contains(QStringLiteral("．升阳益胃汤")));
+    const QString named = window->Scope->itemText(0);
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    QCOMPARE(named, QStringLiteral("本方（%1）").arg(window->Prompt->text()));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    QVERIFY2(window->EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(window->EditedNote->text()));
+}
+
+// Midway through a run every way to a new run asks first: 继续这一轮 keeps the run as it was,
+// 重新开始 starts the new one. A run with nothing done yet is replaced without asking.
+void RecitationTest::runWithProgressIsKeptOrRestartedOnAsking()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::All);
+    const auto start = [window] { QTest::keyClick(window->Start, Qt::Key_Space); };
+    QCOMPARE(AnswerQuestion(start, QStringLiteral("重新开始")), QStringList());
+    Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(window->Next, Qt::Key_Return);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
+    Type(window->Answer, QStringLiteral("升阳"));
+    const QString progress = window->Progress->text();
+    const std::function<void()> ways[] = {
+        start,
+        [window] {
+            window->WayChoice->setFocus();
+            QTest::keyClick(window->WayChoice, Qt::Key_Return);
+        },
+        [window] {
+            window->Hint->setFocus();
+            QTest::keyClick(window->Hint, Qt::Key_Return);
+        },
+        [window] { window->OpenFormula(0); },
+    };
+    for (const auto &way : ways) {
+        const QStringList buttons = AnswerQuestion(way, QStringLiteral("继续这一轮"));
+        QVERIFY2(buttons.contains(QStringLiteral("继续这一轮")) && buttons.contains(QStringLiteral("重新开始")),
+                 qPrintable(buttons.join(QLatin1Char('|'))));
+        QCOMPARE(window->Progress->text(), progress);
+        QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
+        QCOMPARE(window->Answer->toPlainText(), QStringLiteral("升阳"));
+    }
+    QVERIFY(!AnswerQuestion(start, QStringLiteral("重新开始")).isEmpty());
+    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首")), qPrintable(window->Progress->text()));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    QVERIFY(window->Answer->toPlainText().isEmpty());
+}
+
+// Typed extras, a line's worth or up to the bound, wrap inside the window: it grows no wider than
+// with the verse typed right.
+void RecitationTest::extrasWrapWithinTheWindow()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
+    StartRun(window, TRecitationWindow::Way::Write);
+    window->Answer->setPlainText(verse);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    QVERIFY(WaitLayoutSettled(window));
+    const int width = window->frameGeometry().width();
+    const QRect area = window->screen()->availableGeometry();
+    const QString next = Characters(FormulaNamed(QStringLiteral("升阳益胃汤")).verse).left(28);
+    for (const QString &extra : {next, QString(int(morvasti::kRecitationLimit) - verse.size(), QChar(u'参'))}) {
+        StartRun(window, TRecitationWindow::Way::Write);
+        window->Answer->setPlainText(verse + extra);
+        QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字，多 %1 字").arg(extra.size()));
+        QVERIFY(WaitLayoutSettled(window));
+        QVERIFY2(window->frameGeometry().width() <= width,
+                 qPrintable(QStringLiteral("%1 > %2").arg(window->frameGeometry().width()).arg(width)));
+        QCOMPARE(window->PagesView->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(area.contains(window->frameGeometry()));
+    }
+}
+
+// Tab in 默写 goes only to controls a reader can see, each with a name: no filler, no empty label.
+void RecitationTest::onlyVisibleControlsTakeTheFocus()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Write);
+    QCOMPARE(QApplication::focusWidget(), window->Answer);
+    QSet<QWidget *> seen;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        seen << focus;
+        const QString what = QStringLiteral("%1 %2").arg(focus->metaObject()->className(), focus->objectName());
+        QVERIFY2(focus->window() == window && focus->isVisible(), qPrintable(what));
+        QString name = focus->accessibleName();
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && name.isEmpty())
+            name = button->text();
+        QVERIFY2(!name.isEmpty(), qPrintable(what));
+        if (auto *label = qobject_cast<QLabel *>(focus))
+            QVERIFY2(!label->text().isEmpty(), qPrintable(what));
+    }
+    QVERIFY(seen.contains(window->Answer) && seen.contains(window->Export) && seen.contains(window->Check));
+}
+
+// The smaller things a reader meets: boxes named by their captions, each way's description of
+// the answer box, 朗读 where it does something, 看答案's note over the answer below it, 注音 over
+// 接句's half, 认方 by initials.
+void RecitationTest::controlsSayWhatTheyAre()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QList<QPair<QComboBox *, QString>> boxes{{window->Scope, QStringLiteral("范围")},
+                                                   {window->Category, QStringLiteral("分类")},
+                                                   {window->Order, QStringLiteral("顺序")},
+                                                   {window->WayChoice, QStringLiteral("方式")},
+                                                   {window->Repeats, QStringLiteral("遍数")}};
+    for (const auto &[box, name] : boxes) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), name);
+        QCOMPARE(read->text(QAccessible::Value), box->currentText());
+    }
+    for (int i = 0; i < window->WayChoice->count(); ++i) {
+        window->WayChoice->setCurrentIndex(i);
+        const bool reveal = window->WayChoice->currentData().toInt() == int(TRecitationWindow::Way::Reveal);
+        QCOMPARE(window->Speak->isEnabled(), reveal);
+    }
+    QVERIFY(window->Speak->toolTip().contains(QStringLiteral("逐句显示")));
+
+    StartRun(window, TRecitationWindow::Way::Write);
+    const QString write = window->Answer->accessibleDescription();
+    QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
+    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
+    QVERIFY(window->Verse->mapTo(window, QPoint()).y() > window->Note->mapTo(window, QPoint()).y());
+
+    StartRun(window, TRecitationWindow::Way::NextHalf);
+    QVERIFY2(window->Answer->accessibleDescription() != write &&
+                 window->Answer->accessibleDescription().contains(QStringLiteral("下句")),
+             qPrintable(window->Answer->accessibleDescription()));
+    QVERIFY(!window->Prompt->text().contains(QStringLiteral("yì")));
+    window->Readings->setChecked(true);
+    // 四君子汤中和义: a reading over the half shown, 义 among them.
+    QVERIFY2(window->Prompt->text().contains(QStringLiteral("yì")), qPrintable(window->Prompt->text()));
+    window->Readings->setChecked(false);
+
+    StartRun(window, TRecitationWindow::Way::Name);
+    QCOMPARE(window->Prompt->text(), QStringLiteral("这是哪一方？"));
+    window->NameAnswer->setFocus();
+    Type(window->NameAnswer, QStringLiteral("sjzt"));
+    QTest::keyClick(window->NameAnswer, Qt::Key_Return);
+    QCOMPARE(window->Note->text(), QStringLiteral("对：四君子汤"));
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)

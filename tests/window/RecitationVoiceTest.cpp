@@ -12,6 +12,7 @@
 #include "Core.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -79,7 +80,25 @@ void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow:
     window->Scope->setCurrentIndex(0);
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(way)));
     window->Order->setCurrentIndex(0);
+    // A run with progress is replaced only when the reader says so (RecitationTest's
+    // runWithProgressIsKeptOrRestartedOnAsking): here the box is answered 重新开始.
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || asked)
+            return;
+        asked = true;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QStringLiteral("重新开始"))
+                button->click();
+    });
+    poll.start();
     QTest::keyClick(window->Start, Qt::Key_Space);
+    poll.stop();
+    if (asked)
+        QVERIFY(WaitActive(window));
 }
 
 // 逐句显示 with 注音: a reading over each character revealed, none over the cells still hidden;
@@ -209,8 +228,8 @@ void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
     QVERIFY(!g_engine->saying);
 }
 
-// The engine fails: 没有可用的中文语音 where 跟读 shows what it does, 朗读 off and disabled with
-// the reason as its tip; nothing else changes.
+// The engine fails: 没有可用的中文语音 where 跟读 shows what it does, 朗读 off with the reason in
+// its tip; nothing else changes, and the next 跟读 or 朗读 tries a voice again.
 void RecitationVoiceTest::failingVoiceIsSaidInPlace()
 {
     TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
@@ -222,10 +241,21 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
     QTRY_COMPARE(window->FollowState->text(), kNoChineseVoice);
     QVERIFY(!window->Pause->isEnabled());
     QVERIFY(!window->Speak->isChecked());
-    QVERIFY(!window->Speak->isEnabled());
-    QCOMPARE(window->Speak->toolTip(), kNoChineseVoice);
+    QVERIFY(window->Speak->toolTip().contains(kNoChineseVoice));
     QVERIFY(window->Running());
     QVERIFY(window->isVisible());
+    // The next 朗读 tries again, with a voice made afresh.
+    const FakeSpeechEngine *failed = g_engine;
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QVERIFY(g_engine != failed);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QVERIFY(window->FollowState->text() != kNoChineseVoice);
+    QVERIFY(window->Pause->isEnabled());
+    window->Speak->setChecked(true);
+    StartRun(window, TRecitationWindow::Way::Reveal);
+    QVERIFY(window->Speak->isEnabled());
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTRY_COMPARE(g_engine->said.size(), 2);
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationVoiceTest)

@@ -87,7 +87,7 @@ private slots:
     void stops();
     void editEndsTheReading();
     void noVoiceAtAll();
-    void failingEngineDisablesTheEntries();
+    void failingEngineIsTriedAgain();
     void cleanup();
 
 private:
@@ -334,8 +334,8 @@ void SpeechTest::noVoiceAtAll()
 }
 
 // An engine that fails while it reads: the reading ends, the message shows, and the entries
-// are disabled with the reason as their tip.
-void SpeechTest::failingEngineDisablesTheEntries()
+// carry the reason as their tip; the next 朗读 tries a voice again.
+void SpeechTest::failingEngineIsTriedAgain()
 {
     TMemo *pane = Form1->Memo2;
     StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
@@ -349,17 +349,19 @@ void SpeechTest::failingEngineDisablesTheEntries()
         each->setFocus();
         QVERIFY(WithEntry(each, QStringLiteral("朗读"), [&](QMenu *menu, QAction *entry) {
             QVERIFY(entry);
-            QVERIFY(!entry->isEnabled());
+            QVERIFY(entry->isEnabled());
             QCOMPARE(entry->toolTip(), kNoChineseVoice);
             QVERIFY(menu->toolTipsVisible());
         }));
     }
-    // The key says the same again, and nothing is handed to the engine.
+    // The key tries again, with an engine made afresh, and reads.
     Form1->StatusBar1->clearMessage();
-    g_engine->said.clear();
+    const FakeSpeechEngine *failed = g_engine;
     StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
-    QCOMPARE(Form1->StatusBar1->currentMessage(), kNoChineseVoice);
-    QVERIFY(g_engine->said.isEmpty());
+    QVERIFY(g_engine != failed);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QVERIFY(Form1->Speech()->IsReading());
+    QVERIFY(Form1->StatusBar1->currentMessage().isEmpty());
 }
 
 MORVASTI_WINDOW_TEST_MAIN(SpeechTest)
