@@ -57,9 +57,10 @@ QT_QPA_PLATFORM=xcb build/bench/process_timer "$runs" bare=build/bench/startup_b
 
 stop_x11
 echo "朗读, Xvfb and a private speech-dispatcher..." >&2
-# Two medians: Ctrl+L to the first sound, and espeak-ng alone to its first sound; nothing where
-# the speech tools are missing.
-speech=$(sh bench/speech_latency.sh build/ui/Morvasti 5 2>"$out/speech.log" | tail -n 1)
+# Four medians (five starts, three later 朗读 a start): the first Ctrl+L to the first sound, a
+# later one, spd-say and espeak-ng alone to their first sound; nothing where the speech tools
+# are missing.
+speech=$(sh bench/speech_latency.sh build/ui/Morvasti 5 3 2>"$out/speech.log" | tail -n 1)
 
 # median of a Google Benchmark row, in milliseconds
 gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
@@ -146,8 +147,13 @@ row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithR
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"
 row "Recitation window, open to first frame" "$(gb "$w" OpenRecitation)" "$(gb "$w" PlainDialog)" ms abs 50
-# 朗读: the first Ctrl+L of a fresh start (the engine made then) to the first sound written.
-row "朗读, Ctrl+L to first sound (base: espeak-ng)" "$(echo "$speech" | awk 'NF == 2 { print $1 }')" "$(echo "$speech" | awk 'NF == 2 { print $2 }')" ms ratio 1.5
+# 朗读, Ctrl+L to the first sound written: the first of a fresh start (the engine made then)
+# against spd-say through the same dispatcher; a later one of the same run against espeak-ng
+# saying the same first piece itself.
+sp() { echo "$speech" | awk -v f="$1" 'NF == 4 { print $f }'; }
+row "朗读, first Ctrl+L to sound (base: spd-say)" "$(sp 1)" "$(sp 3)" ms ratio 0.5
+row "朗读, later Ctrl+L to sound (base: espeak-ng)" "$(sp 2)" "$(sp 4)" ms ratio 1.5
+row "  reference: first 朗读 (base: espeak-ng)" "$(sp 1)" "$(sp 4)" ms ref 0
 echo
 echo "The recitation reference row is no goal: every verse line of the work taken as one verse,"
 echo "where the alignment splits the verse rather than keep a matrix of its steps."
