@@ -74,7 +74,7 @@ const RecitationWayInfo &WayInfo(RecitationWay way)
     return RecitationWays().front();
 }
 
-RecitationSession::RecitationSession() : m_text(std::make_shared<Text>()) {}
+RecitationSession::RecitationSession() : m_text(std::make_shared<VerseEntries>()) {}
 
 void RecitationSession::SetRepeats(std::int32_t repeats)
 {
@@ -83,12 +83,23 @@ void RecitationSession::SetRepeats(std::int32_t repeats)
 
 void RecitationSession::SetText(std::u16string text)
 {
-    auto now = std::make_shared<Text>();
+    struct Read
+    {
+        std::u16string text;
+        VerseEntries entries;
+    };
+    auto now = std::make_shared<Read>();
     now->text = std::move(text);
     now->entries = ReadVerseEntries(now->text);
-    m_text = std::move(now);
+    // The entries keep their text alive.
+    SetEntries(std::shared_ptr<const VerseEntries>(now, &now->entries));
+}
+
+void RecitationSession::SetEntries(std::shared_ptr<const VerseEntries> entries)
+{
+    m_text = entries ? std::move(entries) : std::make_shared<VerseEntries>();
     // The category chosen holds; one the text no longer has follows the caret.
-    if (m_category < 0 || m_category >= static_cast<std::int32_t>(m_text->entries.categories.size()))
+    if (m_category < 0 || m_category >= static_cast<std::int32_t>(m_text->categories.size()))
         FollowCaret();
 }
 
@@ -104,7 +115,7 @@ void RecitationSession::FollowCaret()
 {
     const std::int32_t at = FormulaAtCaret();
     if (at >= 0)
-        m_category = m_text->entries.entries[at].category;
+        m_category = m_text->entries[at].category;
 }
 
 bool RecitationSession::HasProgress() const
@@ -119,12 +130,12 @@ BookDifference RecitationSession::ItemDifference() const
 {
     if (!Running())
         return {};
-    return DifferenceFromBook(m_runText->entries, m_item.entry);
+    return DifferenceFromBook(*m_runText, m_item.entry);
 }
 
 std::int32_t RecitationSession::FormulaAtCaret() const
 {
-    return EntryAt(m_text->entries, std::max(0, m_caret));
+    return EntryAt(*m_text, std::max(0, m_caret));
 }
 
 std::vector<std::int32_t> RecitationSession::EntriesOfScope() const
@@ -134,7 +145,7 @@ std::vector<std::int32_t> RecitationSession::EntriesOfScope() const
         which = FormulaAtCaret();
     else if (m_scope == RecitationScope::Category)
         which = m_category;
-    return EntriesInScope(m_text->entries, m_scope, which, m_missed);
+    return EntriesInScope(*m_text, m_scope, which, m_missed);
 }
 
 std::u16string RecitationSession::ScopeName() const
@@ -142,12 +153,12 @@ std::u16string RecitationSession::ScopeName() const
     const std::vector<std::int32_t> entries = EntriesOfScope();
     if (entries.empty())
         return {};
-    const VerseEntry &first = m_text->entries.entries[entries.front()];
+    const VerseEntry &first = m_text->entries[entries.front()];
     switch (m_scope) {
     case RecitationScope::Formula:
         return std::u16string(first.name);
     case RecitationScope::Category:
-        return std::u16string(m_text->entries.categories[first.category].name);
+        return std::u16string(m_text->categories[first.category].name);
     case RecitationScope::All:
         return u"全部方歌";
     case RecitationScope::Missed:
@@ -158,7 +169,7 @@ std::u16string RecitationSession::ScopeName() const
 
 StartOutcome RecitationSession::Start(std::uint32_t seed)
 {
-    if (m_text->entries.entries.empty()) {
+    if (m_text->entries.empty()) {
         m_run.reset();
         return StartOutcome::NoEntries;
     }
@@ -171,7 +182,7 @@ StartOutcome RecitationSession::Start(std::uint32_t seed)
     m_runWay = m_way;
     m_runRepeats = m_repeats;
     if (m_runWay == RecitationWay::NextHalf) {
-        m_cues = HalfLineCues(m_runText->entries, entries);
+        m_cues = HalfLineCues(*m_runText, entries);
         std::vector<std::int32_t> items;
         for (std::size_t i = 0; i < m_cues.size(); ++i)
             items.push_back(static_cast<std::int32_t>(i));
@@ -219,7 +230,7 @@ RecitationItem RecitationSession::ItemOf(std::int32_t runItem) const
         return item;
     }
     item.entry = runItem;
-    for (const VerseLine &line : m_runText->entries.entries[runItem].verse) {
+    for (const VerseLine &line : m_runText->entries[runItem].verse) {
         item.halves.emplace_back(line.first);
         item.lineEnds.push_back(line.second.empty());
         if (!line.second.empty()) {
@@ -244,7 +255,7 @@ void RecitationSession::Enter()
     }
     m_item = ItemOf(m_run->Current());
     if (m_runWay == RecitationWay::Name)
-        m_choices = NameChoices(m_runText->entries, m_item.entry, m_seed++);
+        m_choices = NameChoices(*m_runText, m_item.entry, m_seed++);
     if (m_runWay == RecitationWay::Follow)
         m_shown = m_item.halves.empty() ? 0 : 1;
 }
@@ -265,7 +276,7 @@ bool RecitationSession::FollowNext()
 void RecitationSession::Answer(bool right)
 {
     if (!right)
-        m_missed.Add(m_runText->entries.entries[m_item.entry]);
+        m_missed.Add(m_runText->entries[m_item.entry]);
     m_run->Answer(right);
     Enter();
 }
@@ -302,7 +313,7 @@ CheckOutcome RecitationSession::Check()
     if (CountedChars(m_typed) == 0)
         return CheckOutcome::NothingTyped;
     if (m_runWay == RecitationWay::Name) {
-        const VerseEntry &entry = m_runText->entries.entries[m_item.entry];
+        const VerseEntry &entry = m_runText->entries[m_item.entry];
         const std::u16string_view name = entry.name;
         // A name typed in pinyin (四君子汤 as si jun zi tang, sijunzitang or sjzt) is the name,
         // and so is a name that the verse itself gives the formula.
@@ -332,7 +343,7 @@ bool RecitationSession::GiveUp()
         return false;
     std::u16string verse;
     if (m_runWay == RecitationWay::Name)
-        verse = m_runText->entries.entries[m_item.entry].name;
+        verse = m_runText->entries[m_item.entry].name;
     else
         for (const std::u16string &half : m_item.halves)
             verse += (verse.empty() ? u"" : u"\n") + half;
@@ -365,7 +376,7 @@ bool RecitationSession::Choose(std::int32_t choice)
     if (!Running() || m_runWay != RecitationWay::Name || m_checked || choice < 0 ||
         choice >= static_cast<std::int32_t>(m_choices.size()))
         return false;
-    m_typed = m_runText->entries.entries[m_choices[choice]].name;
+    m_typed = m_runText->entries[m_choices[choice]].name;
     return Check() == CheckOutcome::Checked;
 }
 
@@ -373,7 +384,7 @@ std::u16string RecitationSession::NameShown() const
 {
     if (!Running() || m_runWay != RecitationWay::Name || !m_checked)
         return {};
-    return std::u16string(m_runText->entries.entries[m_item.entry].name);
+    return std::u16string(m_runText->entries[m_item.entry].name);
 }
 
 std::vector<bool> RecitationSession::HintedHalves() const
@@ -403,7 +414,7 @@ std::u16string RecitationSession::HintCharacter() const
     if (m_runWay == RecitationWay::NextHalf && !m_item.halves.empty())
         return FirstCharacter(m_item.halves.front());
     if (m_runWay == RecitationWay::Name)
-        return FirstCharacter(m_runText->entries.entries[m_item.entry].name);
+        return FirstCharacter(m_runText->entries[m_item.entry].name);
     return {};
 }
 
@@ -416,7 +427,7 @@ std::vector<SummaryRow> RecitationSession::Summary() const
         const RecitationItem item = ItemOf(runItem);
         SummaryRow row;
         row.entry = item.entry;
-        row.what = std::u16string(m_runText->entries.entries[item.entry].name);
+        row.what = std::u16string(m_runText->entries[item.entry].name);
         if (m_runWay == RecitationWay::NextHalf)
             row.what += u"：" + item.halves.front();
         row.misses = m_run->Misses(runItem);

@@ -78,9 +78,12 @@ public:
 
     // The pane's whole text now. A run keeps the text it started with.
     void SetText(std::u16string text);
-    const VerseEntries &TextEntries() const { return m_text->entries; }
+    // The same with the entries of the text read already by whoever keeps it (the pane's
+    // document): their views point into a text that the pointer keeps alive. Null is no text.
+    void SetEntries(std::shared_ptr<const VerseEntries> entries);
+    const VerseEntries &TextEntries() const { return *m_text; }
     // The entries of the run in hand (or of the last run); the text's when none has run.
-    const VerseEntries &RunEntries() const { return (m_run ? m_runText : m_text)->entries; }
+    const VerseEntries &RunEntries() const { return *(m_run ? m_runText : m_text); }
 
     // The reader's choices. Changing the way during a run applies to the next run.
     void SetWay(RecitationWay way) { m_way = way; }
@@ -178,11 +181,6 @@ public:
     const MissedEntries &Missed() const { return m_missed; }
 
 private:
-    struct Text
-    {
-        std::u16string text;
-        VerseEntries entries;
-    };
     StartOutcome StartWith(std::vector<std::int32_t> entries, std::vector<std::int32_t> cueItems,
                            std::uint32_t seed);
     RecitationItem ItemOf(std::int32_t runItem) const;
@@ -190,8 +188,8 @@ private:
     void Enter(); // the item now at the front of the run, fresh
     void Answer(bool right);
 
-    std::shared_ptr<const Text> m_text;
-    std::shared_ptr<const Text> m_runText;
+    std::shared_ptr<const VerseEntries> m_text;
+    std::shared_ptr<const VerseEntries> m_runText;
     RecitationWay m_way = RecitationWay::Write;
     RecitationWay m_runWay = RecitationWay::Write;
     RecitationScope m_scope = RecitationScope::Formula;

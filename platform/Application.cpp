@@ -67,6 +67,14 @@ void TApplication::HandleEvent(const std::function<void()> &handler)
     }
 }
 
+void RunHandler(const std::function<void()> &handler)
+{
+    if (Application)
+        Application->HandleEvent(handler);
+    else
+        handler();
+}
+
 void TApplication::ShowException(const QString &message)
 {
     ShowMessage(message);

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 class QApplication;
 
@@ -54,6 +56,26 @@ private:
 
 // The one application object, set while a TApplication exists.
 extern TApplication *Application;
+
+// Runs handler through the application object's HandleEvent: what it throws is shown in a
+// message box and the program goes on. (With no application object it just runs.)
+void RunHandler(const std::function<void()> &handler);
+
+// The handler of a connection, run through RunHandler: every window connects its handlers
+// through this, so that an exception in any of them is reported in the one place. The handler
+// takes the signal's arguments, or none.
+//     connect(button, &TButton::Click, this, Guarded([this] { Start(); }));
+template <class Handler> auto Guarded(Handler handler)
+{
+    return [handler = std::move(handler)](auto &&...arguments) {
+        RunHandler([&] {
+            if constexpr (std::is_invocable_v<const Handler &, decltype(arguments)...>)
+                handler(std::forward<decltype(arguments)>(arguments)...);
+            else
+                handler();
+        });
+    };
+}
 
 // A modal message box with the text, no icon and one plain button "确定" (Enter and Esc close
 // it), titled with the application's title. It belongs to the main window: transient for it

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Memo.h"
 
+#include "SystemCalls.h"
 #include "TextSize.h"
 
 #include <QContextMenuEvent>
@@ -425,6 +426,13 @@ void TMemo::SetSelLength(int length)
         ensureCursorVisible();
         setTextCursor(cursor);
     }
+}
+
+void TMemo::ShowAtTop(int start, int length)
+{
+    SendMessageW(this, WM_VSCROLL, SB_BOTTOM, 0);
+    SetSelStart(start);
+    SetSelLength(length);
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)

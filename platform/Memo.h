@@ -44,6 +44,11 @@ public:
     // Selects from the current selection start over length code units with the caret at the
     // end, then scrolls the caret into view.
     void SetSelLength(int length);
+    // Shows the span [start, start + length) at the top: the line that holds start becomes the
+    // first visible line (as far as the text below allows: the pane is scrolled to its end, and
+    // the caret scrolled back into view stands on the first line), and the span is selected.
+    // The one way a jump (a category, a hit, a formula of 背诵's summary) puts a line on top.
+    void ShowAtTop(int start, int length);
 
     // Whole-text position to a position of the edit's document, and back.
     int DocumentPosition(int wholeTextPosition) const;

@@ -5,6 +5,7 @@
 #include "HitDelegate.h"
 #include "HitListModel.h"
 #include "MarkColours.h"
+#include "PaneDocument.h"
 #include "Platform.h"
 
 #include <QGridLayout>
@@ -47,18 +48,6 @@ QColor CurrentMarkColour()
 QColor OtherMarkColour()
 {
     return QColor(0xfb, 0xe8, 0x9e);
-}
-
-// A selection of the pane's text as the whole text counts it.
-QTextEdit::ExtraSelection Mark(const TMemo *pane, int start, int length, const QColor &colour)
-{
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(pane->document());
-    mark.cursor.setPosition(pane->DocumentPosition(start));
-    mark.cursor.setPosition(pane->DocumentPosition(start + length), QTextCursor::KeepAnchor);
-    mark.format.setBackground(colour);
-    mark.format.setForeground(pane->palette().color(QPalette::Active, QPalette::Text));
-    return mark;
 }
 
 } // namespace
@@ -143,20 +132,25 @@ TFindWindow::TFindWindow(QWidget *owner, TPageControl *pages, std::function<TMem
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Query, &QLineEdit::textChanged, this, [this] { Search(); });
-    connect(Previous, &TButton::Click, this, [this] { Step(true); });
-    connect(Next, &TButton::Click, this, [this] { Step(false); });
-    connect(List, &QListView::clicked, this, [this](const QModelIndex &index) { GoTo(index.row()); });
+    connect(Query, &QLineEdit::textChanged, this, Guarded([this] { Search(); }));
+    connect(Previous, &TButton::Click, this, Guarded([this] { Step(true); }));
+    connect(Next, &TButton::Click, this, Guarded([this] { Step(false); }));
+    connect(List, &QListView::clicked, this, Guarded([this](const QModelIndex &index) { GoTo(index.row()); }));
     if (pages)
-        connect(pages->TabBar(), &QTabBar::currentChanged, this, [this] { SetPane(m_paneShown()); });
+        connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
 }
 
 TFindWindow::~TFindWindow()
 {
     if (m_pane) {
         ShowSelectionWithoutFocus(false);
-        m_pane->setExtraSelections({});
+        m_document->SetMarks(PaneDocument::Layer::Find, {});
     }
+}
+
+bool TFindWindow::Stale() const
+{
+    return !m_document || !m_document->IsCurrent(m_hits->Text());
 }
 
 void TFindWindow::SetPane(TMemo *pane)
@@ -165,36 +159,36 @@ void TFindWindow::SetPane(TMemo *pane)
         return;
     if (m_pane) {
         ShowSelectionWithoutFocus(false);
-        m_pane->setExtraSelections({});
+        m_document->SetMarks(PaneDocument::Layer::Find, {});
     }
     for (const QMetaObject::Connection &c : m_paneConnections)
         disconnect(c);
     m_paneConnections.clear();
     m_pane = pane;
-    m_stale = true;
+    m_document = PaneDocument::Of(pane);
     if (!m_pane)
         return;
+    // The hits are stale from the moment the text changes (the document's revision), before the
+    // text reports its change: the caret moves during an edit.
     const auto selectionMoved = [this] {
-        if (isVisible() && !m_stale) {
+        if (isVisible() && !Stale()) {
             ShowCurrent();
             UpdateMarks();
         }
     };
     const auto scrolled = [this] {
-        if (isVisible() && !m_stale)
+        if (isVisible() && !Stale())
             UpdateMarks();
     };
     m_paneConnections
-        // Marked first: the caret moves during an edit, before the text reports its change.
-        << connect(m_pane->document(), &QTextDocument::contentsChange, this, [this] { m_stale = true; })
-        << connect(m_pane, &QPlainTextEdit::textChanged, this, [this] {
+        << connect(m_pane, &QPlainTextEdit::textChanged, this, Guarded([this] {
                if (isVisible())
                    Search();
-           })
-        << connect(m_pane, &QPlainTextEdit::selectionChanged, this, selectionMoved)
-        << connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved)
-        << connect(m_pane->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled)
-        << connect(m_pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, scrolled);
+           }))
+        << connect(m_pane, &QPlainTextEdit::selectionChanged, this, Guarded(selectionMoved))
+        << connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, Guarded(selectionMoved))
+        << connect(m_pane->verticalScrollBar(), &QScrollBar::valueChanged, this, Guarded(scrolled))
+        << connect(m_pane->verticalScrollBar(), &QScrollBar::rangeChanged, this, Guarded(scrolled));
     if (isVisible())
         Search();
 }
@@ -218,18 +212,17 @@ void TFindWindow::Open()
     Query->selectAll();
     // The text's readings made once the window is up, so that no query typed in pinyin waits for
     // them (a find over readings no one kept costs several times a find of the characters).
-    QTimer::singleShot(0, this, [this] {
-        if (m_pane && !m_stale)
+    QTimer::singleShot(0, this, Guarded([this] {
+        if (m_pane && !Stale())
             m_hits->KeepReadings();
-    });
+    }));
 }
 
 void TFindWindow::Search()
 {
     if (!m_pane)
         return;
-    m_hits->Search(m_stale ? m_pane->Text() : m_hits->WholeText(), Query->text());
-    m_stale = false;
+    m_hits->Search(m_document->Current(), Query->text());
     Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
     ShowCurrent();
     UpdateMarks();
@@ -237,13 +230,13 @@ void TFindWindow::Search()
 
 void TFindWindow::SearchIfStale()
 {
-    if (m_stale)
+    if (Stale())
         Search();
 }
 
 int TFindWindow::CurrentHit() const
 {
-    if (!m_pane || m_stale)
+    if (!m_pane || Stale())
         return -1;
     return m_hits->HitExactly(m_pane->SelStart(), m_pane->SelLength());
 }
@@ -306,22 +299,13 @@ void TFindWindow::GoTo(int row)
     if (!m_pane || row < 0 || row >= m_hits->Count())
         return;
     const morvasti::Occurrence hit = m_hits->Hit(row);
-    PutLineOnTop(m_hits->EntryLineStartOf(row));
+    m_pane->ShowAtTop(m_hits->EntryLineStartOf(row), 0);
     if (!IsVisibleInPane(hit.start) || !IsVisibleInPane(hit.start + hit.length))
-        PutLineOnTop(m_hits->LineStartOf(row));
+        m_pane->ShowAtTop(m_hits->LineStartOf(row), 0);
     m_pane->SetSelStart(hit.start);
     m_pane->SetSelLength(hit.length);
     ShowCurrent();
     UpdateMarks();
-}
-
-void TFindWindow::PutLineOnTop(int wholeTextPosition)
-{
-    // As a category jump does it: from the end of the text, the caret scrolled into view
-    // becomes the first visible line.
-    SendMessageW(m_pane, WM_VSCROLL, SB_BOTTOM, 0);
-    m_pane->SetSelStart(wholeTextPosition);
-    m_pane->SetSelLength(0);
 }
 
 bool TFindWindow::IsVisibleInPane(int wholeTextPosition) const
@@ -356,7 +340,7 @@ void TFindWindow::SetMarks()
     ShowSelectionWithoutFocus(isVisible());
     QList<QTextEdit::ExtraSelection> marks;
     const int count = m_hits->Count();
-    if (isVisible() && !m_stale && count > 0) {
+    if (isVisible() && !Stale() && count > 0) {
         const QWidget *view = m_pane->viewport();
         const int top = m_pane->WholeTextPosition(m_pane->cursorForPosition(QPoint(0, 0)).position());
         const int bottom = m_pane->WholeTextPosition(
@@ -364,14 +348,14 @@ void TFindWindow::SetMarks()
         const int screen = std::max(1, bottom - top);
         const int current = CurrentHit();
         if (current >= 0)
-            marks << Mark(m_pane, m_hits->Hit(current).start, m_hits->Hit(current).length,
-                          CurrentMarkColour());
+            marks << m_document->Mark(m_hits->Hit(current).start, m_hits->Hit(current).length,
+                                      CurrentMarkColour());
         for (int row = m_hits->FirstEndingAfter(std::max(0, top - screen));
              row < count && m_hits->Hit(row).start <= bottom + screen && marks.size() < kMostMarks; ++row)
             if (row != current)
-                marks << Mark(m_pane, m_hits->Hit(row).start, m_hits->Hit(row).length, OtherMarkColour());
+                marks << m_document->Mark(m_hits->Hit(row).start, m_hits->Hit(row).length, OtherMarkColour());
     }
-    m_pane->setExtraSelections(marks);
+    m_document->SetMarks(PaneDocument::Layer::Find, std::move(marks));
 }
 
 void TFindWindow::ShowSelectionWithoutFocus(bool show)

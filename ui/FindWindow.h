@@ -12,6 +12,7 @@
 
 class QListView;
 class HitListModel;
+class PaneDocument;
 
 namespace platform {
 class TButton;
@@ -25,7 +26,8 @@ class TPageControl;
 // lists them (category, formula, the line) and goes to them: the hit is selected in the pane and
 // its formula entry line becomes the pane's first visible line where the text below allows it.
 // While the window is open the hits are marked in the pane, the current one stronger, so that
-// they show although the pane has no focus. The hits follow the query and the pane's text;
+// they show although the pane has no focus (find's layer of the pane's marks, PaneDocument.h).
+// The hits follow the query and the pane's text, as the pane's document has it;
 // the hit that is current is the one that the pane's selection covers.
 //
 // The main window creates it at the first Ctrl+F; nothing of it exists before.
@@ -68,25 +70,23 @@ private:
     void SetPane(platform::TMemo *pane);
     void Search();
     void SearchIfStale();
+    // The pane's text has changed since the last search.
+    bool Stale() const;
     void ShowCurrent();
     void UpdateMarks();
     void SetMarks();
     // The pane hides its selection while it lacks focus; while the window is open it shows it
     // in the current hit's colour.
     void ShowSelectionWithoutFocus(bool show);
-    // Scrolls the pane so that the line starting at wholeTextPosition is its first visible line
-    // (as far as the text below allows).
-    void PutLineOnTop(int wholeTextPosition);
     bool IsVisibleInPane(int wholeTextPosition) const;
 
     QWidget *m_owner;
     std::function<platform::TMemo *()> m_paneShown;
     // The pane may go before the window does, when the main window is destroyed.
     QPointer<platform::TMemo> m_pane;
+    QPointer<PaneDocument> m_document; // the pane's, which goes with it
     HitListModel *m_hits;
     QList<QMetaObject::Connection> m_paneConnections;
-    // The pane's text has changed since the last search.
-    bool m_stale = true;
     bool m_placed = false;
     QPalette m_panePalette;
     bool m_paletteLent = false;

@@ -30,29 +30,32 @@ QString Clipped(std::u16string_view text, int most)
 
 HitListModel::HitListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void HitListModel::Search(const QString &wholeText, const QString &query)
+void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &query)
 {
     beginResetModel();
-    // The hits point into the text: the model's copy is taken first and never changed after.
+    // The hits point into the text: the revision is kept for as long as they are.
     m_found = {};
-    m_text = wholeText;
+    m_text = std::move(text);
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
-    if (m_kind == morvasti::PinyinQueryKind::Pinyin) {
-        KeepReadings();
-        m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), m_readings, platform::View(query));
-    } else {
-        m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), platform::View(query));
-    }
+    if (!m_text)
+        m_found = {};
+    else if (m_kind == morvasti::PinyinQueryKind::Pinyin)
+        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), m_text->Readings(), platform::View(query));
+    else
+        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), platform::View(query));
     endResetModel();
 }
 
 void HitListModel::KeepReadings()
 {
-    if (ReadingsKeptFor(m_text))
-        return;
-    m_readings = morvasti::TextReadings(platform::View(m_text));
-    m_readingsText = m_text;
-    m_readingsKept = true;
+    if (m_text)
+        m_text->Readings();
+}
+
+const QString &HitListModel::WholeText() const
+{
+    static const QString none;
+    return m_text ? m_text->Text() : none;
 }
 
 void HitListModel::Clear()
@@ -60,7 +63,7 @@ void HitListModel::Clear()
     beginResetModel();
     m_found = {};
     m_kind = morvasti::PinyinQueryKind::NotPinyin;
-    m_text.clear();
+    m_text.reset();
     endResetModel();
 }
 
@@ -72,7 +75,7 @@ int HitListModel::rowCount(const QModelIndex &parent) const
 int HitListModel::LineStartOf(int row) const
 {
     const Occurrence &hit = Hit(row);
-    const qsizetype lf = m_text.lastIndexOf(QLatin1Char('\n'), hit.start - 1 < 0 ? 0 : hit.start - 1);
+    const qsizetype lf = WholeText().lastIndexOf(QLatin1Char('\n'), hit.start - 1 < 0 ? 0 : hit.start - 1);
     return hit.start == 0 || lf < 0 ? 0 : static_cast<int>(lf + 1);
 }
 
@@ -121,7 +124,7 @@ HitListModel::Row HitListModel::RowAt(int row) const
                     Clipped(entry->name, kPlaceName) + QStringLiteral("　");
 
     // The hit's line around the hit: line ends inside a hit show as one arrow.
-    const std::u16string_view whole = platform::View(m_text);
+    const std::u16string_view whole = WholeView();
     int from = hit.start;
     while (from > 0 && hit.start - from < kBefore && whole[static_cast<std::size_t>(from - 1)] != u'\n')
         --from;

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PaneDocument.h"
 #include "Readings.h"
 #include "TextSearch.h"
 
 #include <QAbstractListModel>
 #include <QString>
+
+#include <memory>
 
 // Every hit of a query in a pane's whole text, as the rows of a list: category, formula entry
 // and the hit's line around it. A row's text is made only when a view asks for it, so that a
@@ -27,19 +30,24 @@ public:
 
     explicit HitListModel(QObject *parent = nullptr);
 
-    // Finds every occurrence of query in wholeText (a pane's whole text), as text and, where
-    // the query is pinyin, as the readings of runs of Han characters; the model keeps the text,
-    // which the hits point into.
-    void Search(const QString &wholeText, const QString &query);
+    // Finds every occurrence of query in a revision of a pane's text, as text and, where the
+    // query is pinyin, as the readings of runs of Han characters (the revision's); the model
+    // keeps the revision, which the hits point into.
+    void Search(std::shared_ptr<const PaneText> text, const QString &query);
     // What the last query was taken as.
     morvasti::PinyinQueryKind QueryKind() const { return m_kind; }
     void Clear();
-    // Makes the readings of the text last searched, unless they are kept already, so that the
-    // first query typed in pinyin finds over kept readings.
+    // Makes the readings of the text last searched, unless they are made already, so that the
+    // first query typed in pinyin finds over readings at hand.
     void KeepReadings();
-    bool ReadingsKeptFor(const QString &wholeText) const { return m_readingsKept && m_readingsText == wholeText; }
+    bool ReadingsKeptFor(const QString &wholeText) const
+    {
+        return m_text && m_text->ReadingsMade() && m_text->Text() == wholeText;
+    }
 
-    const QString &WholeText() const { return m_text; }
+    // The revision last searched (null before the first search and after Clear).
+    const PaneText *Text() const { return m_text.get(); }
+    const QString &WholeText() const;
     const morvasti::Occurrences &Occurrences() const { return m_found; }
     int Count() const { return static_cast<int>(m_found.hits.size()); }
     const morvasti::Occurrence &Hit(int row) const { return m_found.hits[static_cast<std::size_t>(row)]; }
@@ -60,12 +68,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    QString m_text;
-    // The readings of the text last found in by pinyin, kept while the text stays the same: a
-    // query typed key by key finds again in the same text at every key.
-    QString m_readingsText;
-    morvasti::TextReadings m_readings;
-    bool m_readingsKept = false;
+    std::u16string_view WholeView() const { return m_text ? m_text->View() : std::u16string_view(); }
+
+    std::shared_ptr<const PaneText> m_text;
     morvasti::Occurrences m_found;
     morvasti::PinyinQueryKind m_kind = morvasti::PinyinQueryKind::NotPinyin;
 };

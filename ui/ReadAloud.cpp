@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "ReadAloud.h"
 
+#include "Application.h"
 #include "Memo.h"
+#include "PaneDocument.h"
 #include "RecitationRun.h"
 #include "SpeechText.h"
 #include "Strings.h"
@@ -38,25 +40,23 @@ QList<TSpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &com
 
 // What 朗读 at position reads: the selection, else the verse pane's formula at position, else
 // the introduction's paragraph there.
-QList<TSpeechSegment> SegmentsAt(const TMemo *pane, int position, bool verse)
+QList<TSpeechSegment> SegmentsAt(TMemo *pane, int position, bool verse)
 {
-    const QString whole = pane->Text();
+    const std::shared_ptr<const PaneText> text = PaneDocument::Of(pane)->Current();
+    const std::u16string_view whole = text->View();
     if (pane->SelLength() > 0) {
         const int start = pane->SelStart();
-        return ToSegments(morvasti::ComposeSpeech(platform::View(whole.mid(start, pane->SelLength())),
-                                                  start, verse));
+        return ToSegments(morvasti::ComposeSpeech(whole.substr(start, pane->SelLength()), start, verse));
     }
     if (verse) {
-        const morvasti::VerseEntries entries = morvasti::ReadVerseEntries(platform::View(whole));
+        const morvasti::VerseEntries &entries = text->Entries();
         const std::int32_t at = morvasti::EntryAt(entries, position);
         if (at < 0)
             return {};
-        return ToSegments(morvasti::ComposeEntrySpeech(platform::View(whole),
-                                                       entries.entries[static_cast<std::size_t>(at)]));
+        return ToSegments(morvasti::ComposeEntrySpeech(whole, entries.entries[static_cast<std::size_t>(at)]));
     }
-    const morvasti::TextSpan span = morvasti::ParagraphAt(platform::View(whole), position);
-    return ToSegments(morvasti::ComposeSpeech(platform::View(whole.mid(span.start, span.length)),
-                                              span.start, false));
+    const morvasti::TextSpan span = morvasti::ParagraphAt(whole, position);
+    return ToSegments(morvasti::ComposeSpeech(whole.substr(span.start, span.length), span.start, false));
 }
 
 } // namespace
@@ -69,12 +69,13 @@ QList<TSpeechSegment> SpeechSegmentsOf(const QString &text)
 TReadAloud::TReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
     : QObject(parent), m_reader(new platform::TSpeechReader(this)), m_verse(verse), m_status(status)
 {
-    connect(m_reader, &platform::TSpeechReader::SegmentStarted, this, &TReadAloud::Mark);
-    connect(m_reader, &platform::TSpeechReader::Finished, this, [this] {
+    using platform::Guarded;
+    connect(m_reader, &platform::TSpeechReader::SegmentStarted, this, Guarded([this](int index) { Mark(index); }));
+    connect(m_reader, &platform::TSpeechReader::Finished, this, Guarded([this] {
         ClearMark();
         emit ReadingChanged(false);
-    });
-    connect(m_reader, &platform::TSpeechReader::Unavailable, this, &TReadAloud::ShowUnavailable);
+    }));
+    connect(m_reader, &platform::TSpeechReader::Unavailable, this, Guarded([this] { ShowUnavailable(); }));
 }
 
 void TReadAloud::Read(TMemo *pane, int position)
@@ -86,7 +87,7 @@ void TReadAloud::Read(TMemo *pane, int position)
     if (m_segments.isEmpty())
         return;
     // An edit in the pane ends the reading: the positions no longer hold.
-    m_paneChanged = connect(pane, &TMemo::textChanged, this, &TReadAloud::Stop);
+    m_paneChanged = connect(pane, &TMemo::textChanged, this, platform::Guarded([this] { Stop(); }));
     emit ReadingChanged(true);
     m_reader->Speak(m_segments);
 }
@@ -109,14 +110,9 @@ void TReadAloud::Mark(int index)
     if (!m_pane || index < 0 || index >= m_segments.size())
         return;
     const TSpeechSegment &segment = m_segments.at(index);
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(m_pane->document());
-    mark.cursor.setPosition(m_pane->DocumentPosition(segment.start));
-    mark.cursor.setPosition(m_pane->DocumentPosition(segment.start + segment.length),
-                            QTextCursor::KeepAnchor);
-    mark.format.setBackground(ReadingMarkColour());
-    mark.format.setForeground(m_pane->palette().color(QPalette::Active, QPalette::Text));
-    m_pane->setExtraSelections({mark});
+    PaneDocument *document = PaneDocument::Of(m_pane);
+    document->SetMarks(PaneDocument::Layer::Speech,
+                       {document->Mark(segment.start, segment.length, ReadingMarkColour())});
 
     // The pane follows the segment without moving the caret: scrolled line by line (the bar
     // counts screen lines where lines wrap) until the marked line is inside the viewport, after
@@ -145,7 +141,7 @@ void TReadAloud::ClearMark()
     if (m_paneChanged)
         disconnect(m_paneChanged);
     if (m_pane)
-        m_pane->setExtraSelections({});
+        PaneDocument::Of(m_pane)->SetMarks(PaneDocument::Layer::Speech, {});
 }
 
 void TReadAloud::ShowUnavailable()

@@ -5,6 +5,7 @@
 #include "Annotations.h"
 #include "Cards.h"
 #include "CardsExport.h"
+#include "PaneDocument.h"
 #include "Platform.h"
 #include "Readings.h"
 #include "RecitationMarks.h"
@@ -357,18 +358,18 @@ QWidget *TRecitationWindow::BuildSummaryPage()
 
 void TRecitationWindow::Connect()
 {
-    connect(Scope, &QComboBox::currentIndexChanged, this, [this] {
+    connect(Scope, &QComboBox::currentIndexChanged, this, Guarded([this] {
         m_session.SetScope(ChosenScope());
         Category->setEnabled(ChosenScope() == morvasti::RecitationScope::Category);
-    });
-    connect(Category, &QComboBox::currentIndexChanged, this, [this](int index) {
+    }));
+    connect(Category, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
         if (index >= 0)
             m_session.SetCategory(index);
-    });
-    connect(Order, &QComboBox::currentIndexChanged, this, [this] {
+    }));
+    connect(Order, &QComboBox::currentIndexChanged, this, Guarded([this] {
         m_session.SetOrder(static_cast<morvasti::RecitationOrder>(Order->currentData().toInt()));
-    });
-    connect(WayChoice, &QComboBox::currentIndexChanged, this, [this] {
+    }));
+    connect(WayChoice, &QComboBox::currentIndexChanged, this, Guarded([this] {
         m_session.SetWay(ChosenWay());
         Hint->setToolTip(Q(morvasti::WayInfo(ChosenWay()).hint));
         Hint->setAccessibleDescription(Hint->toolTip());
@@ -376,47 +377,47 @@ void TRecitationWindow::Connect()
         Repeats->setEnabled(ChosenWay() == Way::Follow);
         // 朗读 does something in 逐句显示 only; 跟读 always reads.
         Speak->setEnabled(ChosenWay() == Way::Reveal);
-    });
+    }));
     connect(Repeats, &QComboBox::currentIndexChanged, this,
-            [this] { m_session.SetRepeats(Repeats->currentData().toInt()); });
-    connect(Readings, &QCheckBox::toggled, this, [this] { ShowVerseAgain(); });
-    connect(Pause, &QAbstractButton::clicked, this, &TRecitationWindow::PauseOrContinue);
+            Guarded([this] { m_session.SetRepeats(Repeats->currentData().toInt()); }));
+    connect(Readings, &QCheckBox::toggled, this, Guarded([this] { ShowVerseAgain(); }));
+    connect(Pause, &QAbstractButton::clicked, this, Guarded([this] { PauseOrContinue(); }));
     m_voice = new TRecitationVoice(this);
-    connect(m_voice, &TRecitationVoice::BeatChanged, this, &TRecitationWindow::ShowBeat);
-    connect(m_voice, &TRecitationVoice::BeatOver, this, &TRecitationWindow::FollowGoOn);
-    connect(m_voice, &TRecitationVoice::Unavailable, this, &TRecitationWindow::ShowNoVoice);
+    connect(m_voice, &TRecitationVoice::BeatChanged, this, Guarded([this] { ShowBeat(); }));
+    connect(m_voice, &TRecitationVoice::BeatOver, this, Guarded([this] { FollowGoOn(); }));
+    connect(m_voice, &TRecitationVoice::Unavailable, this, Guarded([this] { ShowNoVoice(); }));
     Verse->installEventFilter(this);
-    connect(Hint, &QCheckBox::toggled, this, [this](bool on) {
+    connect(Hint, &QCheckBox::toggled, this, Guarded([this](bool on) {
         m_session.SetHint(on);
         if (Running())
             ShowHint();
-    });
-    connect(Start, &TButton::Click, this, [this] { StartRun(); });
-    connect(Export, &TButton::Click, this, [this] { ExportCards(); });
-    connect(Next, &TButton::Click, this, [this] { CheckOrNext(); });
-    connect(Check, &TButton::Click, this, [this] { CheckOrNext(); });
-    connect(ShowAnswer, &TButton::Click, this, [this] { GiveUp(); });
-    connect(Remembered, &TButton::Click, this, [this] { Judge(true); });
-    connect(Forgotten, &TButton::Click, this, [this] { Judge(false); });
+    }));
+    connect(Start, &TButton::Click, this, Guarded([this] { StartRun(); }));
+    connect(Export, &TButton::Click, this, Guarded([this] { ExportCards(); }));
+    connect(Next, &TButton::Click, this, Guarded([this] { CheckOrNext(); }));
+    connect(Check, &TButton::Click, this, Guarded([this] { CheckOrNext(); }));
+    connect(ShowAnswer, &TButton::Click, this, Guarded([this] { GiveUp(); }));
+    connect(Remembered, &TButton::Click, this, Guarded([this] { Judge(true); }));
+    connect(Forgotten, &TButton::Click, this, Guarded([this] { Judge(false); }));
     for (int i = 0; i < 4; ++i)
-        connect(Choices[i], &TButton::Click, this, [this, i] { Choose(i); });
-    connect(Retry, &TButton::Click, this, [this] { RetryMissed(); });
+        connect(Choices[i], &TButton::Click, this, Guarded([this, i] { Choose(i); }));
+    connect(Retry, &TButton::Click, this, Guarded([this] { RetryMissed(); }));
     connect(SummaryList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { OpenSummaryRow(SummaryList->row(item)); });
+            Guarded([this](QListWidgetItem *item) { OpenSummaryRow(SummaryList->row(item)); }));
     connect(SummaryList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { OpenSummaryRow(SummaryList->row(item)); });
+            Guarded([this](QListWidgetItem *item) { OpenSummaryRow(SummaryList->row(item)); }));
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { CheckOrNext(); });
-    connect(Answer, &QPlainTextEdit::textChanged, this, [this] {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, Guarded([this] { CheckOrNext(); }));
+    connect(Answer, &QPlainTextEdit::textChanged, this, Guarded([this] {
         if (m_showing)
             return;
         m_session.Type(U(Answer->toPlainText()));
         ShowHint();
-    });
-    connect(NameAnswer, &QLineEdit::textEdited, this, [this](const QString &text) { m_session.Type(U(text)); });
+    }));
+    connect(NameAnswer, &QLineEdit::textEdited, this, Guarded([this](const QString &text) { m_session.Type(U(text)); }));
     Answer->installEventFilter(this);
     if (m_pane) {
-        connect(m_pane, &QPlainTextEdit::textChanged, this, [this] {
+        connect(m_pane, &QPlainTextEdit::textChanged, this, Guarded([this] {
             if (Running()) {
                 m_paneChanged = true;
                 ShowDifference();
@@ -427,14 +428,14 @@ void TRecitationWindow::Connect()
                 ReadPane();
                 ShowScopeChoices();
             }
-        });
+        }));
         // 本方 follows the caret: a jump from the summary, a find or a category click.
-        connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        connect(m_pane, &QPlainTextEdit::cursorPositionChanged, this, Guarded([this] {
             if (isVisible()) {
                 m_session.SetCaret(m_pane->SelStart());
                 ShowScopeChoices();
             }
-        });
+        }));
     }
 }
 
@@ -450,7 +451,7 @@ morvasti::RecitationWay TRecitationWindow::ChosenWay() const
 
 void TRecitationWindow::ReadPane()
 {
-    m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
+    m_session.SetEntries(m_pane ? PaneDocument::Of(m_pane)->Current()->SharedEntries() : nullptr);
     if (m_pane)
         m_session.SetCaret(m_pane->SelStart());
 }
@@ -558,7 +559,7 @@ void TRecitationWindow::BeginRun()
 {
     m_voice->Stop();
     // The pane as it is now; 本方 is where the caret was last seen outside a run.
-    m_session.SetText(m_pane ? U(m_pane->Text()) : std::u16string());
+    m_session.SetEntries(m_pane ? PaneDocument::Of(m_pane)->Current()->SharedEntries() : nullptr);
     m_session.SetScope(ChosenScope());
     m_session.SetWay(ChosenWay());
     m_session.SetHint(Hint->isChecked());
@@ -941,8 +942,9 @@ void TRecitationWindow::OpenSummaryRow(int row)
     if (!m_pane || row < 0 || row >= int(rows.size()))
         return;
     // The pane may have been edited since the run began: find the entry again in its text now.
-    const std::u16string now = U(m_pane->Text());
-    const morvasti::VerseEntries current = morvasti::ReadVerseEntries(now);
+    const std::shared_ptr<const PaneText> text = PaneDocument::Of(m_pane)->Current();
+    const std::u16string_view now = text->View();
+    const morvasti::VerseEntries &current = text->Entries();
     const std::u16string key = morvasti::EntryKey(m_session.RunEntries().entries[rows[std::size_t(row)].entry]);
     const auto found = std::find_if(current.entries.begin(), current.entries.end(),
                                     [&](const morvasti::VerseEntry &e) { return morvasti::EntryKey(e) == key; });
@@ -950,13 +952,9 @@ void TRecitationWindow::OpenSummaryRow(int row)
         Note->setText(QStringLiteral("原文中已找不到这一方"));
         return;
     }
-    // As find does: from the end of the text, the caret scrolled into view becomes the first
-    // visible line; the entry's line is selected.
-    SendMessageW(m_pane, WM_VSCROLL, SB_BOTTOM, 0);
-    m_pane->SetSelStart(found->lineStart);
-    m_pane->SetSelLength(0);
+    // As find does: the entry's line on top, its number and name selected.
     const int nameEnd = static_cast<int>(found->name.data() + found->name.size() - now.data());
-    m_pane->SetSelLength(nameEnd - found->lineStart);
+    m_pane->ShowAtTop(found->lineStart, nameEnd - found->lineStart);
 }
 
 void TRecitationWindow::ExportCards()
@@ -1033,7 +1031,7 @@ bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The text size keys change the verse's face: its readings follow it.
     if (watched == Verse && event->type() == QEvent::FontChange && Readings->isChecked())
-        QTimer::singleShot(0, this, [this] { ShowVerseAgain(); });
+        QTimer::singleShot(0, this, Guarded([this] { ShowVerseAgain(); }));
     if (watched == Answer && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -4,6 +4,7 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "PaneDocument.h"
 #include "PaneReadings.h"
 #include "ReadAloud.h"
 #include "RecitationWindow.h"
@@ -40,8 +41,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
 
     const auto shortcut = [this](const QKeySequence &keys, const std::function<void()> &action) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this,
-                [action] { Application->HandleEvent(action); });
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, Guarded(action));
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
@@ -51,12 +51,10 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     // Esc is the window's only while it reads.
     m_stopReading = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_stopReading->setEnabled(false);
-    connect(m_stopReading, &QShortcut::activated, this, [this] {
-        Application->HandleEvent([this] {
-            if (m_readAloud)
-                m_readAloud->Stop();
-        });
-    });
+    connect(m_stopReading, &QShortcut::activated, this, Guarded([this] {
+        if (m_readAloud)
+            m_readAloud->Stop();
+    }));
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         ToggleReadings(PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2);
     });
@@ -122,8 +120,7 @@ void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
         item->setToolTip(platform::kNoChineseVoice);
         menu->setToolTipsVisible(true);
     }
-    connect(item, &QAction::triggered, menu,
-            [this, pane, position] { Application->HandleEvent([this, pane, position] { ReadAloud(pane, position); }); });
+    connect(item, &QAction::triggered, menu, Guarded([this, pane, position] { ReadAloud(pane, position); }));
 }
 
 void TForm1::ToggleReadings(TMemo *pane)
@@ -137,8 +134,7 @@ void TForm1::AddReadingsEntry(QMenu *menu, TMemo *pane)
                                     QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText));
     item->setCheckable(true);
     item->setChecked(pane->AnnotationsShown());
-    connect(item, &QAction::triggered, menu,
-            [this, pane] { Application->HandleEvent([this, pane] { ToggleReadings(pane); }); });
+    connect(item, &QAction::triggered, menu, Guarded([this, pane] { ToggleReadings(pane); }));
 }
 
 void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
@@ -149,7 +145,7 @@ void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
                               const std::function<void()> &action) {
         QAction *item =
             menu->addAction(text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
-        connect(item, &QAction::triggered, menu, [action] { Application->HandleEvent(action); });
+        connect(item, &QAction::triggered, menu, Guarded(action));
     };
     entry(QStringLiteral("查找…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     entry(QStringLiteral("放大"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
@@ -207,15 +203,13 @@ void TForm1::ListBox1Click(TObject *)
     if (index < 0 || index >= ListBox1->count())
         return;
     const QString name = ListBox1->Items().at(index);
-    const QString whole = Memo2->Text();
-    const morvasti::CategorySpan span = morvasti::LocateCategory(View(whole), View(name));
+    const std::shared_ptr<const PaneText> whole = PaneDocument::Of(Memo2)->Current();
+    const morvasti::CategorySpan span = morvasti::LocateCategory(whole->View(), View(name));
     if (!span.found) {
         ShowMessage(QStringLiteral("找不到"));
         return;
     }
-    SendMessageW(Memo2, WM_VSCROLL, SB_BOTTOM, 0);
-    Memo2->SetSelStart(span.start);
-    Memo2->SetSelLength(span.length);
+    Memo2->ShowAtTop(span.start, span.length);
     Memo2->setFocus();
 }
 
@@ -253,8 +247,7 @@ void TForm1::OpenRecitation()
 void TForm1::AddRecitationEntries(QMenu *menu, int position)
 {
     const auto entry = [menu](const QString &text, const std::function<void()> &action) {
-        connect(menu->addAction(text), &QAction::triggered, menu,
-                [action] { Application->HandleEvent(action); });
+        connect(menu->addAction(text), &QAction::triggered, menu, Guarded(action));
     };
     entry(QStringLiteral("背诵本方…"), [this, position] {
         OpenRecitation();

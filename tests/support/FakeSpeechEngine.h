@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <stdexcept>
+#include <utility>
+
 // Says nothing: records what it is handed; the test decides when a piece has been said.
 class FakeSpeechEngine final : public platform::TSpeechEngine
 {
@@ -17,6 +20,8 @@ public:
     State EngineState() const override { return state; }
     void Say(const QString &pinyin) override
     {
+        if (!fault.isEmpty())
+            throw std::runtime_error(std::exchange(fault, {}).toStdString());
         said << pinyin;
         saying = true;
     }
@@ -40,6 +45,8 @@ public:
     }
 
     State state;
+    // When set, the next Say throws it (as an engine's library might), saying nothing.
+    QByteArray fault;
     QStringList said;
     bool saying = false;
     int stops = 0;

@@ -7,6 +7,7 @@
 
 #include "FindWindow.h"
 #include "HitListModel.h"
+#include "PaneDocument.h"
 
 #include "Core.h"
 
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QWheelEvent>
+
+#include <stdexcept>
 
 using namespace platform;
 
@@ -91,6 +94,7 @@ private slots:
     void pageSwitchSearchesTheOtherPane();
     void editedTextGivesFreshHits();
     void readingsKeptBeforeThePinyinQuery();
+    void paneTextIsReadOnceForEachEdit();
     void queryWithLineEnd();
     void longQuery();
     void manyHitsInALargeText();
@@ -98,6 +102,7 @@ private slots:
     void textSizeSteps();
     void ctrlWheelStepsTheSize();
     void jumpsPutTheirLineOnTopAtTheLargestSize();
+    void throwingHandlerIsReported();
     void cleanup();
 
 private:
@@ -479,6 +484,39 @@ void FindTest::readingsKeptBeforeThePinyinQuery()
     QCOMPARE(find->Hits()->Count(), int(OccurrencesInLines(m_verse, QStringLiteral("黄芪")).size()) + 1);
 }
 
+// The pane's document reads the text once until the next edit, one that keeps the text's length
+// included; what was read before stays as it was for whoever holds it.
+void FindTest::paneTextIsReadOnceForEachEdit()
+{
+    TMemo *pane = Form1->Memo2;
+    PaneDocument *document = PaneDocument::Of(pane);
+    QCOMPARE(PaneDocument::Of(pane), document);
+    const std::shared_ptr<const PaneText> before = document->Current();
+    QCOMPARE(document->Current(), before);
+    QCOMPARE(before->Text(), pane->Text());
+    const int formulas = int(before->Entries().entries.size());
+    QVERIFY(formulas > 0);
+
+    // 黄芪 becomes 黄芩 in the first formula that holds it: the same length, another text.
+    const int at = int(pane->Text().indexOf(QStringLiteral("黄芪")));
+    QVERIFY(at > 0);
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(pane->DocumentPosition(at + 1));
+    cursor.setPosition(pane->DocumentPosition(at + 2), QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("芩"));
+    const std::shared_ptr<const PaneText> after = document->Current();
+    QVERIFY(after != before);
+    QVERIFY(!document->IsCurrent(before.get()));
+    QCOMPARE(after->Text(), pane->Text());
+    QCOMPARE(after->Text().size(), before->Text().size());
+    QCOMPARE(before->Text().mid(at, 2), QStringLiteral("黄芪"));
+    QCOMPARE(after->Text().mid(at, 2), QStringLiteral("黄芩"));
+    QCOMPARE(int(before->Entries().entries.size()), formulas);
+    QCOMPARE(int(after->Entries().entries.size()), formulas);
+    // Each pane its own revisions.
+    QVERIFY(!document->IsCurrent(PaneDocument::Of(Form1->Memo1)->Current().get()));
+}
+
 void FindTest::queryWithLineEnd()
 {
     // The end of one line and the start of the next, pasted with a line end between them.
@@ -660,3 +698,28 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
 MORVASTI_WINDOW_TEST_MAIN(FindTest)
 
 #include "FindTest.moc"
+
+// A handler of the window that throws (here the question which pane the page shows, asked when
+// the page changes): the reader is told in a message box, and the window goes on working.
+void FindTest::throwingHandlerIsReported()
+{
+    bool fault = false;
+    TFindWindow find(Form1, Form1->PageControl1, [&fault]() -> TMemo * {
+        if (fault)
+            throw std::runtime_error("pane fault");
+        return Form1->PageControl1->ActivePage() == Form1->TabSheet1 ? Form1->Memo1 : Form1->Memo2;
+    });
+    find.Open();
+    QVERIFY(WaitActive(&find));
+    fault = true;
+    QCOMPARE(TextOfModalBox([] { Form1->PageControl1->SetActivePage(Form1->TabSheet1); }),
+             QStringLiteral("pane fault"));
+    QCOMPARE(Form1->PageControl1->ActivePage(), Form1->TabSheet1);
+    // The pane it had stays its pane: the verse's hits.
+    fault = false;
+    find.Query->setText(QStringLiteral("黄芪"));
+    QCOMPARE(find.Pane(), Form1->Memo2);
+    QCOMPARE(find.Hits()->Count(), int(OccurrencesInLines(m_verse, QStringLiteral("黄芪")).size()));
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    QCOMPARE(find.Pane(), Form1->Memo2);
+}

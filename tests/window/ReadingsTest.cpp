@@ -39,9 +39,7 @@ QTextCursor At(const TMemo *pane, int line, int column)
 // The pane scrolled so that line is its first visible line, as a jump puts it.
 void PutOnTop(TMemo *pane, int line)
 {
-    SendMessageW(pane, WM_VSCROLL, SB_BOTTOM, 0);
-    pane->setTextCursor(At(pane, line, 0));
-    pane->ensureCursorVisible();
+    pane->ShowAtTop(pane->WholeTextPosition(At(pane, line, 0).position()), 0);
 }
 
 // The character cell of line's column as the pane shows it: from its left edge to the next

@@ -46,6 +46,7 @@ private slots:
     void revealSaysEachHalfRevealed();
     void followReadsEachHalfItsTimesWithAPauseAfter();
     void followPausesAndEndsWithTheWindow();
+    void throwingHandlerIsReported();
     void failingVoiceIsSaidInPlace();
     void cleanup();
 
@@ -261,3 +262,24 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
 MORVASTI_WINDOW_TEST_MAIN(RecitationVoiceTest)
 
 #include "RecitationVoiceTest.moc"
+
+// A handler of the window that throws (here the engine, as 开始 starts 跟读): the reader is told
+// in a message box, and the window goes on working.
+void RecitationVoiceTest::throwingHandlerIsReported()
+{
+    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QVERIFY(g_engine);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    g_engine->said.clear();
+    g_engine->fault = "engine fault";
+    QCOMPARE(TextOfModalBox([&] { StartRun(window, TRecitationWindow::Way::Follow); }),
+             QStringLiteral("engine fault"));
+    QVERIFY(window->isVisible());
+    QVERIFY(g_engine->said.isEmpty());
+    // 开始 again: the run starts and the first half is read.
+    StartRun(window, TRecitationWindow::Way::Follow);
+    QVERIFY(window->Running());
+    QTRY_COMPARE(g_engine->said, QStringList{QString::fromLatin1(kFirstHalf)});
+}

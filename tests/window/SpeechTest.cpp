@@ -7,6 +7,7 @@
 
 #include "Core.h"
 #include "FakeSpeechEngine.h"
+#include "FindWindow.h"
 #include "ReadAloud.h"
 #include "Speech.h"
 #include "SpeechText.h"
@@ -68,6 +69,16 @@ int PositionOf(const TMemo *pane, const QString &text)
     return static_cast<int>(pane->Text().indexOf(text));
 }
 
+// The text under each of the pane's marks, in the order they are drawn.
+QStringList MarkedTexts(const TMemo *pane)
+{
+    QStringList out;
+    const QString whole = pane->Text();
+    for (const auto &[start, length] : MarksOf(pane))
+        out << whole.mid(start, length);
+    return out;
+}
+
 } // namespace
 
 class SpeechTest : public QObject
@@ -86,6 +97,7 @@ private slots:
     void stops_data();
     void stops();
     void editEndsTheReading();
+    void findMarksStayWhileReading();
     void noVoiceAtAll();
     void failingEngineIsTriedAgain();
     void cleanup();
@@ -367,3 +379,35 @@ void SpeechTest::failingEngineIsTriedAgain()
 MORVASTI_WINDOW_TEST_MAIN(SpeechTest)
 
 #include "SpeechTest.moc"
+
+// Find's hits and the segment being said are marked at once, the segment drawn over the hits;
+// each feature's marks go with it alone.
+void SpeechTest::findMarksStayWhileReading()
+{
+    TMemo *pane = Form1->Memo2;
+    TFindWindow *find = OpenFindWith(QStringLiteral("甘草"));
+    QVERIFY(find);
+    const QStringList hits = MarkedTexts(pane);
+    QVERIFY(!hits.isEmpty());
+    QVERIFY(hits.size() == hits.count(QStringLiteral("甘草")));
+
+    StartAt(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QCOMPARE(MarkedTexts(pane), hits + QStringList{QStringLiteral("四君子汤")});
+    g_engine->FinishSaying();
+    // The second half line holds a hit of its own: both marks are there, the segment's last.
+    QTRY_COMPARE(g_engine->said.size(), 2);
+    g_engine->FinishSaying();
+    QTRY_COMPARE(g_engine->said.size(), 3);
+    QCOMPARE(MarkedTexts(pane).last(), QStringLiteral("参术茯苓甘草比"));
+    QCOMPARE(MarkedTexts(pane).mid(0, hits.size()), hits);
+
+    // Find closed: the segment's mark alone.
+    find->close();
+    QCOMPARE(MarkedTexts(pane), QStringList{QStringLiteral("参术茯苓甘草比")});
+    // Find open again and the reading stopped: the hits alone.
+    find->Open();
+    QVERIFY(WaitActive(find));
+    Form1->Speech()->Stop();
+    QCOMPARE(MarkedTexts(pane), hits);
+}
