@@ -50,6 +50,8 @@ private slots:
     void placeInArea();
     void placeBesideOthers_data();
     void placeBesideOthers();
+    void fitClientSize_data();
+    void fitClientSize();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
@@ -261,11 +263,28 @@ void WindowTest::placeBesideOthers_data()
     QTest::newRow("right and below taken: above the other")
         << QRect(100, 200, 600, 640) << QList<QRect>{QRect(708, 420, 420, 600)} << wide
         << QPoint(708, 112);
-    QTest::newRow("no room anywhere: right, over the other")
+    // No room beside the main window (centred on 1280 x 1024, as at 100 %): the right, against
+    // the screen's edge; one above the other there, else the later one beside the earlier one.
+    const QRect centred(353, 194, 574, 636);
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("no room beside: the right, at the screen's edge")
+        << centred << QList<QRect>{} << screen << QPoint(860, 362);
+    QTest::newRow("no room beside, one there: below it")
+        << centred << QList<QRect>{QRect(860, 362, 420, 300)} << screen << QPoint(860, 670);
+    QTest::newRow("no room beside, one there low: above it")
+        << centred << QList<QRect>{QRect(860, 600, 420, 300)} << screen << QPoint(860, 292);
+    QTest::newRow("no room beside, the right side full: beside the earlier one")
+        << centred << QList<QRect>{QRect(860, 100, 420, 800)} << screen << QPoint(432, 362);
+    QTest::newRow("more room left: the left, at the screen's edge")
+        << QRect(420, 194, 574, 636) << QList<QRect>{} << screen << QPoint(0, 362);
+    QTest::newRow("no room beside the owner or the other: beside the other, over the owner")
         << QRect(100, 0, 600, 600) << QList<QRect>{QRect(708, 0, 420, 600)} << QRect(0, 0, 1200, 600)
-        << QPoint(708, 150);
-    QTest::newRow("no room right: left edge") << QRect(0, 0, 700, 600) << QList<QRect>{}
-                                              << QRect(0, 0, 800, 600) << QPoint(0, 150);
+        << QPoint(280, 150);
+    QTest::newRow("no room right: the right, at the screen's edge")
+        << QRect(0, 0, 700, 600) << QList<QRect>{} << QRect(0, 0, 800, 600) << QPoint(380, 150);
+    QTest::newRow("no room anywhere: the right, over the other")
+        << QRect(0, 0, 800, 600) << QList<QRect>{QRect(380, 150, 420, 300)} << QRect(0, 0, 800, 600)
+        << QPoint(380, 150);
 }
 
 // The find and recitation windows stand beside the main window and beside each other, never over
@@ -277,6 +296,26 @@ void WindowTest::placeBesideOthers()
     QFETCH(QRect, area);
     QFETCH(QPoint, expected);
     QCOMPARE(PlaceBeside(QSize(420, 300), owner, others, area), expected);
+}
+
+void WindowTest::fitClientSize_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("expected");
+    // The main window's client size and minimum, with a frame of 38 px in height and 8 in width.
+    QTest::newRow("fits: the definition's") << QSize(1280, 1024) << QSize(566, 598);
+    QTest::newRow("fits exactly") << QSize(574, 636) << QSize(566, 598);
+    QTest::newRow("800 x 600: lower") << QSize(800, 600) << QSize(566, 562);
+    QTest::newRow("1280 x 1024 at 200 %") << QSize(640, 512) << QSize(566, 474);
+    QTest::newRow("narrower and lower") << QSize(533, 400) << QSize(525, 362);
+    QTest::newRow("smaller than the minimum: the minimum") << QSize(400, 300) << QSize(512, 300);
+}
+
+void WindowTest::fitClientSize()
+{
+    QFETCH(QSize, area);
+    QFETCH(QSize, expected);
+    QCOMPARE(FitClientSize(QSize(566, 598), QSize(512, 300), QMargins(4, 30, 4, 8), area), expected);
 }
 
 void WindowTest::fontsHaveEveryGlyph_data()
