@@ -189,8 +189,29 @@ QPoint PlaceBeside(const QSize &size, const QRect &owner, const QList<QRect> &ot
     for (const QPoint &p : candidates)
         if (clear(QRect(p, size)))
             return p;
-    // No room anywhere clear of the others: against the edge of the side with more room.
-    return {rightFirst ? atRight : atLeft, centred};
+    // No room anywhere clear of the others: of those places, brought inside the area, the one
+    // that covers least of them.
+    const auto covered = [&](const QRect &r) {
+        qint64 sum = 0;
+        for (const QRect &o : others) {
+            const QRect both = r.intersected(o);
+            sum += qint64(both.width()) * both.height();
+        }
+        return sum;
+    };
+    const auto inside = [&](const QPoint &p) {
+        return QPoint(std::clamp(p.x(), area.left(),
+                                 std::max(area.left(), area.left() + area.width() - size.width())),
+                      std::clamp(p.y(), area.top(), lowest));
+    };
+    QPoint best = inside({rightFirst ? atRight : atLeft, centred});
+    qint64 least = covered(QRect(best, size));
+    for (const QPoint &p : candidates) {
+        const QPoint in = inside(p);
+        if (const qint64 c = covered(QRect(in, size)); c < least)
+            least = c, best = in;
+    }
+    return best;
 }
 
 void PlaceBeside(QWidget *window, const QWidget *owner)

@@ -103,7 +103,7 @@ QRect OnScreen(const QWidget *window);
 // side with more room (the right where both have as much), against the screen's edge, over as
 // little of the owner as the window's width allows: there one above the other, else the later
 // window beside the earlier one, towards the owner; never over another window while the screen
-// has room for both.
+// has room for both, and where it has none, over as little of the others as it can.
 QPoint PlaceBeside(const QSize &size, const QRect &owner, const QList<QRect> &others,
                    const QRect &area);
 // Moves a tool window so, beside the program's other visible windows.

@@ -282,9 +282,12 @@ void WindowTest::placeBesideOthers_data()
         << QPoint(280, 150);
     QTest::newRow("no room right: the right, at the screen's edge")
         << QRect(0, 0, 700, 600) << QList<QRect>{} << QRect(0, 0, 800, 600) << QPoint(380, 150);
-    QTest::newRow("no room anywhere: the right, over the other")
+    QTest::newRow("no room anywhere: where it covers least of the other")
         << QRect(0, 0, 800, 600) << QList<QRect>{QRect(380, 150, 420, 300)} << QRect(0, 0, 800, 600)
-        << QPoint(380, 150);
+        << QPoint(0, 300);
+    QTest::newRow("no room for two side by side: over the other's edge, not the whole of it")
+        << QRect(193, 0, 574, 540) << QList<QRect>{QRect(400, 0, 560, 540)} << QRect(0, 0, 960, 540)
+        << QPoint(0, 120);
 }
 
 // The find and recitation windows stand beside the main window and beside each other, never over
