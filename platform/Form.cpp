@@ -78,7 +78,9 @@ void TForm::FollowScreen()
     disconnect(m_areaWatch);
     m_areaWatch = connect(screen, &QScreen::availableGeometryChanged, this, [this](const QRect &area) {
         FitArea(area);
-        move(PlaceInArea(OnScreen(this).size(), area));
+        // A window that the reader has placed stays there while it is still inside the area.
+        if (!area.contains(OnScreen(this)))
+            move(PlaceInArea(OnScreen(this).size(), area));
     });
     FitArea(screen->availableGeometry());
 }

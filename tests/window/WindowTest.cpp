@@ -52,6 +52,7 @@ private slots:
     void placeBesideOthers();
     void fitClientSize_data();
     void fitClientSize();
+    void fitsALowerAreaAndBack();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
@@ -319,6 +320,28 @@ void WindowTest::fitClientSize()
     QFETCH(QSize, area);
     QFETCH(QSize, expected);
     QCOMPARE(FitClientSize(QSize(566, 598), QSize(512, 300), QMargins(4, 30, 4, 8), area), expected);
+}
+
+// A lower area (a panel added, another screen) and the screen's own again: the pages give the
+// room and the row below them follows the bottom edge, then all is as the definition has it.
+void WindowTest::fitsALowerAreaAndBack()
+{
+    const QSize full = Form1->size();
+    const auto inClient = [](QWidget *w) { return w->geometry().translated(-Form1->ClientRect().topLeft()); };
+    Form1->FitArea(QRect(0, 0, 800, 500));
+    QCOMPARE(OnScreen(Form1).size(), QSize(full.width(), 500));
+    const int less = full.height() - 500;
+    QCOMPARE(inClient(Form1->Button1), QRect(483, 548 - less, 75, 25));
+    QCOMPARE(inClient(Form1->Label1).topLeft(), QPoint(16, 557 - less));
+    QCOMPARE(inClient(Form1->PageControl1), QRect(0, 72, 566, 473 - less));
+    QCOMPARE(inClient(Form1->StatusBar1), QRect(0, 579 - less, 566, 19));
+    Form1->FitArea(QRect(0, 0, 520, 1000));
+    QCOMPARE(OnScreen(Form1).size(), QSize(520, full.height()));
+    QCOMPARE(inClient(Form1->Button1), QRect(483 - (full.width() - 520), 548, 75, 25));
+    Form1->FitArea(Form1->screen()->availableGeometry());
+    QCOMPARE(Form1->size(), full);
+    QCOMPARE(inClient(Form1->Button1), QRect(483, 548, 75, 25));
+    QCOMPARE(inClient(Form1->PageControl1), QRect(0, 72, 566, 473));
 }
 
 void WindowTest::fontsHaveEveryGlyph_data()
