@@ -6,9 +6,9 @@
 # Xvfb with openbox: 1920 x 1080 at 150, 175 and 200 % and 1280 x 1024 at 150 % (Wine's
 # LogPixels at 144, 168 and 192, in a copy of the build's Wine prefix). At each the window is
 # inside the screen, at its 96 DPI size times the scale wherever that fits (within a pixel) and
-# as high as the screen where it does not. On 1920 x 1080 at 150 %, 背诵 (Ctrl+R) and then 查找
-# (Ctrl+F from the main window) open to the right of the main window's left edge, the first
-# against the screen's right edge, and not on top of each other. A screenshot of each screen.
+# as high as the screen where it does not. On 1920 x 1080 at 150 %, 背诵 (Ctrl+R) opens right of
+# the main window's left edge, against the screen's right edge, and then 查找 (Ctrl+F from the
+# main window) beside it, left of it and not at the screen's left edge. A screenshot of each.
 #   screens_check.sh MORVASTI.EXE BASE_WINEPREFIX SCREENSHOT_DIR
 # with MORVASTI_WINE64 and the build's facts set (ctest sets them).
 set -u
@@ -111,9 +111,11 @@ for case in "1920 1080 144 1.5" "1920 1080 168 1.75" "1920 1080 192 2" "1280 102
             echo "FAULT: 背诵 is not against the screen's right edge, right of the main window's left edge"
             faults=$(( faults + 1 ))
         fi
-        set -- $f
-        if [ "$1" -le "$x" ]; then
-            echo "FAULT: 查找 is not right of the main window's left edge"
+        # No room for 查找 on the right as well: beside 背诵, towards the main window, and not at
+        # the screen's left edge.
+        set -- $f $r
+        if [ "$1" -le 0 ] || [ $(( $1 + $3 )) -gt "$5" ] || [ $(( $5 - $1 - $3 )) -gt 20 ]; then
+            echo "FAULT: 查找 does not stand beside 背诵, left of it"
             faults=$(( faults + 1 ))
         fi
         if overlap $r $f; then
