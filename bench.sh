@@ -57,9 +57,10 @@ QT_QPA_PLATFORM=xcb build/bench/process_timer "$runs" bare=build/bench/startup_b
 
 stop_x11
 echo "朗读, Xvfb and a private speech-dispatcher..." >&2
-# Two medians: Ctrl+L to the first sound, and espeak-ng alone to its first sound; nothing where
-# the speech tools are missing.
-speech=$(sh bench/speech_latency.sh build/ui/Morvasti 5 2>"$out/speech.log" | tail -n 1)
+# Four medians (five starts, three later 朗读 a start): the first Ctrl+L to the first sound, a
+# later one, spd-say and espeak-ng alone to their first sound; nothing where the speech tools
+# are missing.
+speech=$(sh bench/speech_latency.sh build/ui/Morvasti 5 3 2>"$out/speech.log" | tail -n 1)
 
 # median of a Google Benchmark row, in milliseconds
 gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
@@ -107,12 +108,15 @@ row "  reference: 2,000 typed, all verses as one" "$(gb "$r" CompareWholeWork)" 
 g="$out/readings.csv"
 row "Readings of the carried verse" "$(gb "$g" ReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ratio 2
 row "Find all by pinyin, verse, warm (kept)" "$(gb "$g" FindPinyin)" "$(gb "$g" FindHan)" ms ratio 2
-row "Find all by pinyin, verse, cold (none kept)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ratio 2
+# No reader meets the cold find: the find window keeps the pane's readings from its opening.
+row "  reference: find by pinyin, cold (none kept)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ref 0
 row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
-    row "Start-up to first frame, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ratio 1.3
-    row "Start-up to first frame, $where (peak RSS)" "$(mib "$(pt "$f" reader 4)")" "$(mib "$(pt "$f" bare 4)")" MiB ratio 1.25
+    # Against a bare window: what the Chinese text and its fonts cost any window (no goal; the
+    # floor below is the goal's baseline).
+    row "  reference: start-up vs. bare, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" bare 2)" ms ref 0
+    row "  reference: start-up vs. bare, $where (RSS)" "$(mib "$(pt "$f" reader 4)")" "$(mib "$(pt "$f" bare 4)")" MiB ref 0
     # The floor: the same window from plain Qt widgets, without the layer and the skin.
     row "Start-up vs. floor, $where (wall)" "$(pt "$f" reader 2)" "$(pt "$f" floor 2)" ms ratio 1.05
     row "Start-up vs. floor, $where (peak RSS)" "$(mib "$(pt "$f" reader 4)")" "$(mib "$(pt "$f" floor 4)")" MiB ratio 1.05
@@ -143,13 +147,21 @@ row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithR
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"
 row "Recitation window, open to first frame" "$(gb "$w" OpenRecitation)" "$(gb "$w" PlainDialog)" ms abs 50
-# 朗读: the first Ctrl+L of a fresh start (the engine made then) to the first sound written.
-row "朗读, Ctrl+L to first sound (base: espeak-ng)" "$(echo "$speech" | awk 'NF == 2 { print $1 }')" "$(echo "$speech" | awk 'NF == 2 { print $2 }')" ms ratio 1.5
+# 朗读, Ctrl+L to the first sound written: the first of a fresh start (the engine made then)
+# against spd-say through the same dispatcher; a later one of the same run against espeak-ng
+# saying the same first piece itself.
+sp() { echo "$speech" | awk -v f="$1" 'NF == 4 { print $f }'; }
+row "朗读, first Ctrl+L to sound (base: spd-say)" "$(sp 1)" "$(sp 3)" ms ratio 0.5
+row "朗读, later Ctrl+L to sound (base: espeak-ng)" "$(sp 2)" "$(sp 4)" ms ratio 1.5
+row "  reference: first 朗读 (base: espeak-ng)" "$(sp 1)" "$(sp 4)" ms ref 0
 echo
 echo "The recitation reference row is no goal: every verse line of the work taken as one verse,"
 echo "where the alignment splits the verse rather than keep a matrix of its steps."
-echo "The reference rows are no goal: a bare window with only a pane of the carried verse text, to"
-echo "show how much of the start-up any window that shows the text pays."
+echo "The start-up reference rows are no goal: the reader and a bare window with only a pane of the"
+echo "carried verse text, each against a bare window, to show how much of the start-up any window"
+echo "that shows the text pays. The reader's start-up goal is against the floor."
+echo "The cold pinyin row is no goal: the find window makes the pane's readings once it is up, so"
+echo "a query typed in pinyin always finds over kept readings (the warm row)."
 echo "The floor is the reader's window built from plain Qt widgets (bench/FloorWindow.cpp): its"
 echo "banner, panes and texts, fonts, list, labels, buttons, pages and status bar, no layer, no skin."
 echo "Raw results: $out"

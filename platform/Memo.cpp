@@ -69,6 +69,8 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
                p.color(QPalette::Inactive, QPalette::Text));
     setPalette(p);
     InstallTextSize(this);
+    // An edit can move the columns of the verse lines round it: every band is drawn again.
+    connect(doc, &QTextDocument::contentsChanged, this, [this] { ++m_bandsDrawn; });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DescribeCaret(); });
 }
 
@@ -77,6 +79,9 @@ void TMemo::SetAnnotationSource(AnnotationSource source)
     m_source = std::move(source);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         block.setUserData(nullptr);
+    ++m_bandsDrawn;
+    if (m_annotationsShown)
+        UpdateBand(true);
     viewport()->update();
 }
 
@@ -98,15 +103,41 @@ int TMemo::AnnotationBandHeight() const
     return m_layout->Band();
 }
 
-void TMemo::UpdateBand()
+void TMemo::UpdateBand(bool again)
 {
     m_annotationPainter.SetFont(font());
-    m_layout->SetBand(m_annotationsShown ? m_annotationPainter.Band() : 0);
+    ++m_bandsDrawn;
+    if (again)
+        m_layout->SetBand(0);
+    if (m_annotationsShown && m_source)
+        m_layout->SetBand(m_annotationPainter.Band(), m_annotationPainter.Font(),
+                          [this](const QTextBlock &block) { return AnnotationsOfBlock(block); });
+    else
+        m_layout->SetBand(0);
 }
 
 Annotations TMemo::AnnotationsOfBlock(int blockNumber) const
 {
-    QTextBlock block = document()->findBlockByNumber(blockNumber);
+    return AnnotationsOfBlock(document()->findBlockByNumber(blockNumber));
+}
+
+QList<QRectF> TMemo::AnnotationInkBoxes(int blockNumber) const
+{
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!m_annotationsShown || !block.isValid() || !block.isVisible())
+        return {};
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    return m_annotationPainter.InkBoxes(*block.layout(), box.topLeft(), AnnotationsOfBlock(block));
+}
+
+QColor TMemo::AnnotationColour() const
+{
+    return AnnotationInk(palette().color(QPalette::Text), palette().color(QPalette::Base));
+}
+
+Annotations TMemo::AnnotationsOfBlock(const QTextBlock &constBlock) const
+{
+    QTextBlock block = constBlock;
     if (!block.isValid() || !m_source)
         return {};
     auto *kept = static_cast<BlockAnnotations *>(block.userData());
@@ -193,25 +224,57 @@ void TMemo::DescribeCaret()
 void TMemo::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (!m_annotationsShown || !m_source)
+    if (!m_annotationsShown || !m_source) {
+        m_bands.clear();
         return;
+    }
     QPainter painter(viewport());
     const QRectF clip = event->rect();
-    QColor ink = palette().color(QPalette::Text);
-    const QColor paper = palette().color(QPalette::Base);
-    // A little lighter than the text, so that the characters stay what the eye reads first.
-    ink.setRgbF(ink.redF() * 0.75 + paper.redF() * 0.25, ink.greenF() * 0.75 + paper.greenF() * 0.25,
-                ink.blueF() * 0.75 + paper.blueF() * 0.25);
+    const QColor ink = AnnotationColour();
+    const qreal ratio = viewport()->devicePixelRatioF();
     const QPointF offset = contentOffset();
+    QHash<int, DrawnBand> kept;
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(offset);
         if (box.top() > clip.bottom())
             break;
         if (!block.isVisible() || box.bottom() < clip.top())
             continue;
-        m_annotationPainter.Draw(painter, *block.layout(), box.topLeft(),
-                                 AnnotationsOfBlock(block.blockNumber()), ink, clip);
+        DrawnBand band = m_bands.take(block.blockNumber());
+        if (band.drawn != m_bandsDrawn || band.revision != block.revision() || band.length != block.length()) {
+            band = DrawBand(block, ink, ratio);
+        }
+        if (!band.image.isNull())
+            painter.drawImage(box.topLeft() + band.at, band.image);
+        kept.insert(block.blockNumber(), std::move(band));
     }
+    m_bands = std::move(kept);
+}
+
+TMemo::DrawnBand TMemo::DrawBand(const QTextBlock &block, const QColor &ink, qreal ratio) const
+{
+    DrawnBand band;
+    band.revision = block.revision();
+    band.length = block.length();
+    band.drawn = m_bandsDrawn;
+    const Annotations annotations = AnnotationsOfBlock(block);
+    const QList<QRectF> boxes = m_annotationPainter.InkBoxes(*block.layout(), QPointF(), annotations);
+    QRectF covered;
+    for (const QRectF &b : boxes)
+        covered |= b;
+    if (covered.isEmpty())
+        return band;
+    // The image covers the annotations' ink, a pixel of smoothing round it.
+    const QRect area = covered.adjusted(-2, -2, 2, 2).toAlignedRect();
+    band.at = area.topLeft();
+    band.image = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    band.image.setDevicePixelRatio(ratio);
+    band.image.fill(Qt::transparent);
+    QPainter painter(&band.image);
+    const int reach = m_layout->Band();
+    m_annotationPainter.Draw(painter, *block.layout(), -QPointF(area.topLeft()), annotations, ink,
+                             QRectF(0, -reach, area.width(), area.height() + 2 * reach));
+    return band;
 }
 
 void TMemo::changeEvent(QEvent *event)
@@ -219,6 +282,14 @@ void TMemo::changeEvent(QEvent *event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange && m_annotationsShown)
         UpdateBand();
+    if (event->type() == QEvent::PaletteChange)
+        ++m_bandsDrawn;
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    ++m_bandsDrawn;
+    QPlainTextEdit::resizeEvent(event);
 }
 
 bool TMemo::viewportEvent(QEvent *event)

@@ -5,6 +5,8 @@
 #include "Annotations.h"
 
 #include <QPlainTextEdit>
+#include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -56,6 +58,12 @@ public:
     bool AnnotationsShown() const { return m_annotationsShown; }
     // The annotations of the block (line) that holds documentPosition, in that block's positions.
     Annotations AnnotationsOfBlock(int blockNumber) const;
+    Annotations AnnotationsOfBlock(const QTextBlock &block) const;
+    // Where the annotations of a block are drawn: the box of each one's glyphs, in the
+    // viewport's coordinates, in the order of AnnotationsOfBlock (empty while hidden).
+    QList<QRectF> AnnotationInkBoxes(int blockNumber) const;
+    // The colour the annotations are drawn in.
+    QColor AnnotationColour() const;
     // "白术 bái zhú": the annotated word of the character at documentPosition with the
     // annotations of its characters, or the text [from, to) with those of its characters;
     // empty where nothing there is annotated.
@@ -78,15 +86,31 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void UpdateBand();
+    // again: laid out afresh even where the band stays (the annotations changed).
+    void UpdateBand(bool again = false);
     void DescribeCaret();
     TAnnotatedLayout *m_layout = nullptr;
     AnnotationSource m_source;
     bool m_annotationsShown = false;
     AnnotationPainter m_annotationPainter;
+    // The annotations of the blocks last painted, drawn once into an image each: kept while the
+    // block's text, the pane's width, font and colours stay as they were (m_bandsDrawn counts
+    // the changes of those).
+    struct DrawnBand
+    {
+        int revision = 0;
+        int length = 0;
+        int drawn = 0;
+        QPointF at; // the image's place from the block's top left
+        QImage image;
+    };
+    DrawnBand DrawBand(const QTextBlock &block, const QColor &ink, qreal ratio) const;
+    QHash<int, DrawnBand> m_bands;
+    int m_bandsDrawn = 0;
     // The definition's description, to which the word at the caret is added.
     QString m_description;
     bool m_describing = false;

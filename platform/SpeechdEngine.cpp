@@ -11,7 +11,9 @@
 #include <QLibrary>
 #include <QMetaObject>
 
-#include <atomic>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include <libspeechd.h>
 
@@ -48,8 +50,11 @@ struct TSpeechdCalls
 };
 
 class TSpeechdEngine;
-// The library's callbacks carry no pointer of ours; one engine at a time takes them.
-std::atomic<TSpeechdEngine *> g_current{nullptr};
+// The library's callbacks carry no pointer of ours: every engine with a connection (the main
+// window's reader and the recitation window's each have one) is told of an end, and the one
+// that said the piece takes it (a message's id is the dispatcher's, one for all its clients).
+std::mutex g_enginesLock;
+std::vector<TSpeechdEngine *> g_engines;
 
 class TSpeechdEngine final : public TSpeechEngine
 {
@@ -69,7 +74,8 @@ public:
             m_calls.setModule(m_connection, "espeak-ng") != 0 ||
             m_calls.setVoice(m_connection, kPinyinVoice) != 0)
             return;
-        g_current = this;
+        const std::lock_guard lock(g_enginesLock);
+        g_engines.push_back(this);
         m_state = State::Ready;
     }
 
@@ -81,8 +87,10 @@ public:
             m_calls.cancel(m_connection);
             m_calls.close(m_connection);
         }
-        TSpeechdEngine *self = this;
-        g_current.compare_exchange_strong(self, nullptr);
+        // After the close: no end is told to this engine once it is gone (and QObject's
+        // destructor drops what was told before).
+        const std::lock_guard lock(g_enginesLock);
+        g_engines.erase(std::remove(g_engines.begin(), g_engines.end(), this), g_engines.end());
     }
 
     State EngineState() const override { return m_state; }
@@ -111,18 +119,19 @@ private:
     // On the library's own thread.
     static void OnEvent(size_t id, size_t, SPDNotificationType type)
     {
-        TSpeechdEngine *engine = g_current;
-        if (!engine || type != SPD_EVENT_END)
+        if (type != SPD_EVENT_END)
             return;
-        QMetaObject::invokeMethod(
-            engine,
-            [engine, id] {
-                if (engine->m_saying != 0 && static_cast<size_t>(engine->m_saying) == id) {
-                    engine->m_saying = 0;
-                    emit engine->Said();
-                }
-            },
-            Qt::QueuedConnection);
+        const std::lock_guard lock(g_enginesLock);
+        for (TSpeechdEngine *engine : g_engines)
+            QMetaObject::invokeMethod(
+                engine,
+                [engine, id] {
+                    if (engine->m_saying != 0 && static_cast<size_t>(engine->m_saying) == id) {
+                        engine->m_saying = 0;
+                        emit engine->Said();
+                    }
+                },
+                Qt::QueuedConnection);
     }
 
     QLibrary m_library;

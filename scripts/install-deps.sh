@@ -15,7 +15,7 @@ at-spi2-core python3-pyatspi
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse
-unicode-data
+unicode-data opencc
 libspeechd-dev speech-dispatcher espeak-ng sox
 "
 

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Takes the screenshots of 读音 under Xvfb and openbox: the window with 注音 on in the verse
-# pane at 100 % (docs/readings.png) and at 200 % (docs/readings@2x.png), and the find window
+# pane at 100 % (docs/readings.png), 150 % (docs/readings@1.5x.png) and 200 %
+# (docs/readings@2x.png), at 100 % two text sizes larger (docs/readings-larger.png), and the find window
 # beside it after a pinyin query, sjz (docs/readings-find-sjz.png) and huangqi
 # (docs/readings-find-huangqi.png). Each picture is taken once the screen has changed after the
 # keys and then stays the same.
@@ -67,17 +68,37 @@ crop() { # out x y w h
     echo "$1: $4 x $5"
 }
 
-for scale in 1 2; do
+for scale in 1 1.5 2; do
     start "$scale"
     screen before
     xdotool key ctrl+p
     settled
     # shellcheck disable=SC2046
     set -- $(geometry "$window")
-    if [ "$scale" = 1 ]; then out=docs/readings.png; else out=docs/readings@2x.png; fi
+    case $scale in
+    1) out=docs/readings.png ;;
+    1.5) out=docs/readings@1.5x.png ;;
+    *) out=docs/readings@2x.png ;;
+    esac
     crop "$out" "$@"
     stop
 done
+
+# At 100 % with the verse two steps larger (Ctrl+= twice in the verse pane).
+start 1
+screen before
+xdotool key ctrl+p
+settled
+# shellcheck disable=SC2046
+set -- $(geometry "$window")
+xdotool mousemove $(( $1 + $3 * 3 / 4 )) $(( $2 + $4 / 2 )) click 1
+for _ in 1 2; do
+    screen before
+    xdotool key ctrl+equal
+    settled
+done
+crop docs/readings-larger.png "$@"
+stop
 
 start 1
 xdotool key ctrl+p

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -215,6 +216,12 @@ void TFindWindow::Open()
     UpdateMarks();
     Query->setFocus(Qt::ShortcutFocusReason);
     Query->selectAll();
+    // The text's readings made once the window is up, so that no query typed in pinyin waits for
+    // them (a find over readings no one kept costs several times a find of the characters).
+    QTimer::singleShot(0, this, [this] {
+        if (m_pane && !m_stale)
+            m_hits->KeepReadings();
+    });
 }
 
 void TFindWindow::Search()

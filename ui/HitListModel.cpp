@@ -38,15 +38,21 @@ void HitListModel::Search(const QString &wholeText, const QString &query)
     m_text = wholeText;
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
     if (m_kind == morvasti::PinyinQueryKind::Pinyin) {
-        if (m_readingsText != m_text) {
-            m_readings = morvasti::TextReadings(platform::View(m_text));
-            m_readingsText = m_text;
-        }
+        KeepReadings();
         m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), m_readings, platform::View(query));
     } else {
         m_found = morvasti::FindOccurrencesWithPinyin(platform::View(m_text), platform::View(query));
     }
     endResetModel();
+}
+
+void HitListModel::KeepReadings()
+{
+    if (ReadingsKeptFor(m_text))
+        return;
+    m_readings = morvasti::TextReadings(platform::View(m_text));
+    m_readingsText = m_text;
+    m_readingsKept = true;
 }
 
 void HitListModel::Clear()

@@ -34,6 +34,10 @@ public:
     // What the last query was taken as.
     morvasti::PinyinQueryKind QueryKind() const { return m_kind; }
     void Clear();
+    // Makes the readings of the text last searched, unless they are kept already, so that the
+    // first query typed in pinyin finds over kept readings.
+    void KeepReadings();
+    bool ReadingsKeptFor(const QString &wholeText) const { return m_readingsKept && m_readingsText == wholeText; }
 
     const QString &WholeText() const { return m_text; }
     const morvasti::Occurrences &Occurrences() const { return m_found; }
@@ -61,6 +65,7 @@ private:
     // query typed key by key finds again in the same text at every key.
     QString m_readingsText;
     morvasti::TextReadings m_readings;
+    bool m_readingsKept = false;
     morvasti::Occurrences m_found;
     morvasti::PinyinQueryKind m_kind = morvasti::PinyinQueryKind::NotPinyin;
 };

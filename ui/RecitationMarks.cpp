@@ -74,11 +74,18 @@ public:
             }
             return Preformatted(lines.join(QStringLiteral("<br>")));
         }
-        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+        // Each cell as wide as its reading or its character, whichever is wider: the readings
+        // never narrowed, the characters spaced out under them, the columns shared by all the
+        // lines (so the halves begin together). A padding of an eighth of the readings' em
+        // each side leaves a quarter em between two readings.
+        const int size = std::max(1, m_readings.pixelSize);
+        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"%1\">")
+                           .arg(std::max(1, (size + 7) / 8));
         const QString readingCell =
-            QStringLiteral("<td align=\"center\" style=\"font-size:%1px; color:%2; white-space:pre\">%3</td>")
-                .arg(std::max(1, m_readings.pixelSize))
-                .arg(m_readings.ink.isValid() ? m_readings.ink.name() : QStringLiteral("#6e6357"));
+            QStringLiteral("<td align=\"center\" style=\"font-family:'%1'; font-size:%2px; color:%3; white-space:pre\">%4</td>")
+                .arg(m_readings.family.isEmpty() ? QStringLiteral("微软雅黑") : m_readings.family.toHtmlEscaped())
+                .arg(size)
+                .arg(m_readings.ink.isValid() ? m_readings.ink.name() : QStringLiteral("#1a1a1a"));
         for (const QList<Cell> &line : m_lines) {
             html += QStringLiteral("<tr>");
             for (const Cell &cell : line)

@@ -18,6 +18,7 @@ struct VerseReadings
 {
     QList<QStringList> parts;
     int pixelSize = 0;
+    QString family;
     QColor ink;
     bool Shown() const { return !parts.isEmpty(); }
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "RecitationWindow.h"
 
+#include "Annotations.h"
 #include "Cards.h"
 #include "CardsExport.h"
 #include "Platform.h"
@@ -1058,12 +1059,14 @@ VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
     VerseReadings out;
     if (!Readings->isChecked())
         return out;
-    out.pixelSize = std::max(8, qRound(QFontInfo(Verse->font()).pixelSize() * 0.5));
-    // A little lighter than the characters, as in the panes.
-    const QColor ink = Verse->palette().color(QPalette::WindowText);
-    const QColor paper = Verse->palette().color(QPalette::Window);
-    out.ink.setRgbF(ink.redF() * 0.7 + paper.redF() * 0.3, ink.greenF() * 0.7 + paper.greenF() * 0.3,
-                    ink.blueF() * 0.7 + paper.blueF() * 0.3);
+    // The face, size and colour of the panes' readings.
+    QFont textFont = Verse->font();
+    textFont.setPixelSize(QFontInfo(Verse->font()).pixelSize());
+    const QFont readingFont = platform::AnnotationFont(textFont);
+    out.pixelSize = readingFont.pixelSize();
+    out.family = readingFont.family();
+    out.ink = platform::AnnotationInk(Verse->palette().color(QPalette::WindowText),
+                                      Verse->palette().color(QPalette::Window));
     for (const QString &part : parts) {
         // Positions in code units to code points.
         QList<int> pointAt(part.size() + 1, 0);

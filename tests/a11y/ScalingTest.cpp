@@ -8,9 +8,12 @@
 
 #include "CaptionBar.h"
 #include "FindWindow.h"
+#include "PaneReadings.h"
 #include "RecitationWindow.h"
 #include "SkinFrame.h"
+#include "ReadingBoxes.h"
 #include "TextFit.h"
+#include "TextSize.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +26,9 @@
 #include <QTextDocumentFragment>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include <cmath>
@@ -277,6 +282,34 @@ QPair<int, int> Sharpest(const QImage &image, double near, const EdgeProbe &prob
 
 QString ReferenceExecutable;
 
+// The verse lines of a pane (two halves, an ideographic space between) that it wraps other than
+// once, right after that space.
+QStringList VerseLinesBrokenInsideAHalf(const QPlainTextEdit *pane)
+{
+    QStringList out;
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+        const int half = platform::HalfLineBreak(block.text());
+        const QTextLayout *layout = block.layout();
+        if (half < 0 || !layout || layout->lineCount() <= 1)
+            continue;
+        if (layout->lineCount() != 2 || layout->lineAt(0).textLength() != half + 1)
+            out << QStringLiteral("line %1 in %2 rows, the first of %3 characters: %4")
+                       .arg(block.blockNumber() + 1).arg(layout->lineCount())
+                       .arg(layout->lineAt(0).textLength()).arg(block.text());
+    }
+    return out;
+}
+
+// The entries of a list of controls' faults that are about one control.
+QStringList RowsOf(const QStringList &faults, const QString &control)
+{
+    QStringList out;
+    for (const QString &fault : faults)
+        if (fault.startsWith(control + QLatin1Char(':')))
+            out << fault;
+    return out;
+}
+
 } // namespace
 
 class ScalingTest : public QObject
@@ -295,6 +328,10 @@ private slots:
     void captionsFit();
     void carriedLinesShowAsTheirLines_data();
     void carriedLinesShowAsTheirLines();
+    void readingsNeverTouch_data();
+    void readingsNeverTouch();
+    void versesKeepTheirColumnsAndWrapAtTheirHalves();
+    void jumpsPutTheirHeadingOnTopWithReadings();
     void picturesComeFromTheirTwoTimesFiles();
     void findWindowScales();
     void recitationWindowScales();
@@ -427,18 +464,173 @@ void ScalingTest::carriedLinesShowAsTheirLines_data()
     QTest::newRow("注音 on") << true;
 }
 
-// With 注音 on or off: the readings stand above the lines and narrow to their characters, so
-// no line may wrap for them.
+// With 注音 off no carried line wraps; with it on the characters under wide readings are spaced
+// out, and a verse line that no longer fits wraps only between its halves.
 void ScalingTest::carriedLinesShowAsTheirLines()
 {
     QFETCH(bool, readings);
     for (platform::TMemo *memo : {Form1->Memo1, Form1->Memo2})
         memo->SetAnnotationsShown(readings);
     QCOMPARE(Form1->Memo2->AnnotationBandHeight() > 0, readings);
-    const QStringList wrapped = CarriedTextThatWraps(Form1);
+    QStringList wrapped = CarriedTextThatWraps(Form1);
+    if (readings)
+        wrapped = VerseLinesBrokenInsideAHalf(Form1->Memo2) + RowsOf(wrapped, QStringLiteral("ListBox1"));
     for (platform::TMemo *memo : {Form1->Memo1, Form1->Memo2})
         memo->SetAnnotationsShown(false);
     QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QLatin1Char('\n'))));
+}
+
+void ScalingTest::readingsNeverTouch_data()
+{
+    QTest::addColumn<bool>("verse");
+    QTest::addColumn<int>("larger"); // Ctrl+= pressed so many times
+    for (const bool verse : {true, false})
+        for (const int larger : {0, 1, 3})
+            QTest::addRow("%s, Ctrl+= %d times", verse ? "verse" : "introduction", larger) << verse << larger;
+}
+
+// The readings in view, measured from their drawn glyphs' boxes: never narrowed, and no two
+// neighbours nearer than a quarter of the readings' em.
+void ScalingTest::readingsNeverTouch()
+{
+    QFETCH(bool, verse);
+    QFETCH(int, larger);
+    Form1->PageControl1->SetActivePage(verse ? Form1->TabSheet2 : Form1->TabSheet1);
+    platform::TMemo *pane = verse ? Form1->Memo2 : Form1->Memo1;
+    pane->setFocus();
+    for (int i = 0; i < larger; ++i)
+        QTest::keyClick(pane, Qt::Key_Equal, Qt::ControlModifier);
+    pane->SetAnnotationsShown(true);
+    const QFont readingFont = platform::AnnotationFont(pane->font());
+    const qreal quarter = readingFont.pixelSize() / 4.0;
+    ReadingGaps gaps;
+    // The top of the text, and a page in the middle.
+    for (const int at : {0, pane->verticalScrollBar()->maximum() / 2}) {
+        pane->verticalScrollBar()->setValue(at);
+        // The first paint lays out the lines come into view; the second shows them as laid out.
+        pane->viewport()->grab();
+        const QImage image = Opaque(pane->viewport()->grab().toImage());
+        const QRgb paper = pane->palette().color(QPalette::Base).rgb();
+        for (QTextBlock block = pane->cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+            const QList<QRectF> boxes = pane->AnnotationInkBoxes(block.blockNumber());
+            if (!boxes.isEmpty() && boxes.first().top() > pane->viewport()->height())
+                break;
+            QStringList texts;
+            for (const platform::Annotation &a : pane->AnnotationsOfBlock(block.blockNumber()))
+                texts << a.text;
+            const QFontMetricsF metrics(readingFont);
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (!boxes[i].isNull() && boxes[i].width() + 0.01 < metrics.tightBoundingRect(texts[i]).width())
+                    gaps.faults << texts[i] + QStringLiteral(" narrowed");
+                if (!boxes[i].isNull() && boxes[i].left() < 0)
+                    gaps.faults << texts[i] + QStringLiteral(" cut off at the pane's left edge");
+            }
+            MeasureReadingGaps(image, paper, boxes, texts, gaps);
+        }
+    }
+    pane->SetAnnotationsShown(false);
+    qInfo("%s at %g: readings %d px, smallest gap %.2f px (%.2f em) between %s, over %d pairs",
+          verse ? "verse" : "introduction", m_scale, readingFont.pixelSize(), gaps.smallest,
+          gaps.smallest / readingFont.pixelSize(), qPrintable(gaps.where), gaps.pairs);
+    QVERIFY(gaps.pairs > 20);
+    QVERIFY2(gaps.faults.isEmpty(), qPrintable(gaps.faults.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY2(gaps.smallest >= quarter, qPrintable(QStringLiteral("%1 px between %2, a quarter em is %3 px")
+                                                      .arg(gaps.smallest).arg(gaps.where).arg(quarter)));
+}
+
+// With 注音 on, in a pane three times as wide as the verse pane and in one as wide, at the text
+// size given and larger: in each run of verse lines the second halves begin in one column; a
+// line too wide for the pane wraps between its halves, its second half then beginning in the
+// first halves' column.
+void ScalingTest::versesKeepTheirColumnsAndWrapAtTheirHalves()
+{
+    // The verse in a pane of its own, in the verse pane's font: three times as wide as the verse
+    // pane (whole verse lines at the first size), then as wide (lines wrap).
+    platform::TMemo pane;
+    pane.setFont(Form1->Memo2->font());
+    pane.SetLinesText(Form1->Memo2->toPlainText());
+    pane.SetAnnotationSource(&ReadingsOfLine);
+    pane.resize(Form1->Memo2->size());
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setFocus();
+    pane.SetAnnotationsShown(true);
+    int wrappedSeen = 0, runsSeen = 0;
+    QStringList wrong;
+    for (const int times : {3, 1}) {
+        pane.resize(Form1->Memo2->width() * times, Form1->Memo2->height());
+        ChangeTextSize(&pane, 0);
+        for (int larger = 0; larger <= 3; ++larger) {
+            if (larger > 0)
+                QTest::keyClick(&pane, Qt::Key_Equal, Qt::ControlModifier);
+            pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum() / 3);
+            pane.viewport()->grab();
+            wrong << VerseLinesBrokenInsideAHalf(&pane);
+            QList<int> run; // the second halves' columns of the lines of one run that fit
+            const auto endRun = [&] {
+                if (run.size() > 1) {
+                    ++runsSeen;
+                    if (*std::max_element(run.begin(), run.end()) - *std::min_element(run.begin(), run.end()) > 1) {
+                        QStringList columns;
+                        for (const int x : run)
+                            columns << QString::number(x);
+                        wrong << QStringLiteral("%1 px: second halves at %2").arg(pane.font().pixelSize()).arg(columns.join(QLatin1Char(' ')));
+                    }
+                }
+                run.clear();
+            };
+            for (QTextBlock block = pane.cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+                const QTextCursor start(block);
+                if (pane.cursorRect(start).top() > pane.viewport()->height())
+                    break;
+                const int half = platform::HalfLineBreak(block.text());
+                if (half < 0) {
+                    endRun();
+                    continue;
+                }
+                QTextCursor second(block);
+                second.setPosition(block.position() + half + 1);
+                const QRect at = pane.cursorRect(second), begin = pane.cursorRect(start);
+                if (block.layout()->lineCount() == 1) {
+                    run << at.left();
+                    continue;
+                }
+                ++wrappedSeen;
+                if (std::abs(at.left() - begin.left()) > 1)
+                    wrong << QStringLiteral("line %1 wrapped, its second half at %2, its first at %3")
+                                 .arg(block.blockNumber() + 1).arg(at.left()).arg(begin.left());
+            }
+            endRun();
+        }
+    }
+    qInfo("at %g: %d runs of verse lines looked at, %d wrapped lines", m_scale, runsSeen, wrappedSeen);
+    QVERIFY(runsSeen > 5);
+    QVERIFY(wrappedSeen > 10);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char('\n'))));
+}
+
+// A category jump with 注音 on puts its heading on the first line, the heading's readings in view,
+// at the text size given and two steps larger.
+void ScalingTest::jumpsPutTheirHeadingOnTopWithReadings()
+{
+    Form1->PageControl1->SetActivePage(Form1->TabSheet2);
+    platform::TMemo *pane = Form1->Memo2;
+    pane->SetAnnotationsShown(true);
+    const QList<int> headings = HeadingLines(pane->toPlainText().split(QLatin1Char('\n')));
+    QVERIFY(headings.size() > 19);
+    for (const int larger : {0, 2}) {
+        for (int i = 0; i < larger; ++i)
+            ChangeTextSize(pane, 1);
+        for (const int row : {0, 7, 19}) {
+            ClickCategory(row);
+            QCOMPARE(TopVisibleLine(pane), headings[row]);
+            QVERIFY(TopLineShowsFromItsStart(pane));
+            QTextCursor heading(pane->document()->findBlockByNumber(headings[row]));
+            QVERIFY(pane->cursorRect(heading).top() >= pane->AnnotationBandHeight());
+        }
+    }
+    pane->SetAnnotationsShown(false);
+    ChangeTextSize(pane, 0);
 }
 
 void ScalingTest::captionsFit()

@@ -212,7 +212,7 @@ const NamedReading kNamedReadings[] = {
     {u"厚朴", 1, u"pò"},    {u"朴硝", 0, u"pò"},    {u"黄柏", 1, u"bò"},    {u"柏子仁", 0, u"bǎi"},
     {u"桔梗", 0, u"jié"},   {u"枳壳", 1, u"qiào"},  {u"川芎", 1, u"xiōng"}, {u"阿胶", 0, u"ē"},
     {u"葛根", 0, u"gé"},    {u"神曲", 1, u"qū"},    {u"薄荷", 0, u"bò"},    {u"四逆散", 2, u"sǎn"},
-    {u"散寒", 0, u"sàn"},   {u"中风", 0, u"zhòng"}, {u"少阳", 0, u"shào"},  {u"三拗", 1, u"ǎo"},
+    {u"散寒", 0, u"sàn"},   {u"中风", 0, u"zhòng"}, {u"少阳", 0, u"shào"},  {u"三拗", 1, u"ào"},
     {u"调经", 0, u"tiáo"},  {u"便用", 0, u"biàn"},  {u"射干", 0, u"shè"},   {u"射干", 1, u"gān"},
     {u"没药", 0, u"mò"},    {u"连翘", 1, u"qiáo"},  {u"秦艽", 1, u"jiāo"},  {u"葶苈", 1, u"lì"},
     {u"香薷", 1, u"rú"},    {u"代赭", 1, u"zhě"},   {u"犀角", 1, u"jiǎo"},  {u"菖蒲", 0, u"chāng"},
@@ -222,6 +222,7 @@ const NamedReading kNamedReadings[] = {
     {u"荠苨", 0, u"jì"},    {u"升阳散火汤", 2, u"sàn"}, {u"少腹", 0, u"shào"}, {u"还少丹", 0, u"huán"},
     {u"还少丹", 1, u"shào"}, {u"恶寒", 0, u"wù"},   {u"相参", 1, u"cān"},   {u"便数", 1, u"shuò"},
     {u"肾着汤", 1, u"zhuó"}, {u"更衣丸", 0, u"gēng"}, {u"行列", 0, u"háng"},
+    {u"中气厥逆", 0, u"zhòng"}, {u"因寒中气", 2, u"zhōng"}, {u"恶风大症", 0, u"è"}, {u"中恶", 1, u"è"},
 };
 
 TEST(NamedReadings, HoldAtEveryPlaceInTheCarriedTexts)

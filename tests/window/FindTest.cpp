@@ -90,6 +90,7 @@ private slots:
     void entryLineOnTop();
     void pageSwitchSearchesTheOtherPane();
     void editedTextGivesFreshHits();
+    void readingsKeptBeforeThePinyinQuery();
     void queryWithLineEnd();
     void longQuery();
     void manyHitsInALargeText();
@@ -458,6 +459,24 @@ void FindTest::editedTextGivesFreshHits()
     Press(find->Query, Qt::Key_Return);
     QCOMPARE(pane->SelStart(), 0);
     QCOMPARE(pane->textCursor().selectedText(), query);
+}
+
+// The window makes the pane's readings as soon as it is up: the first query typed in pinyin
+// finds over kept readings, and an edit makes them again.
+void FindTest::readingsKeptBeforeThePinyinQuery()
+{
+    TFindWindow *find = OpenFindWith(QString());
+    QVERIFY(find);
+    TMemo *pane = Form1->Memo2;
+    QTRY_VERIFY(find->Hits()->ReadingsKeptFor(pane->Text()));
+    find->Query->setText(QStringLiteral("huangqi"));
+    QCOMPARE(find->Hits()->QueryKind(), morvasti::PinyinQueryKind::Pinyin);
+    QCOMPARE(find->Hits()->Count(), int(OccurrencesInLines(m_verse, QStringLiteral("黄芪")).size()));
+
+    QTextCursor(pane->document()).insertText(QStringLiteral("黄芪"));
+    QVERIFY(!find->Hits()->ReadingsKeptFor(QString()));
+    QVERIFY(find->Hits()->ReadingsKeptFor(pane->Text()));
+    QCOMPARE(find->Hits()->Count(), int(OccurrencesInLines(m_verse, QStringLiteral("黄芪")).size()) + 1);
 }
 
 void FindTest::queryWithLineEnd()

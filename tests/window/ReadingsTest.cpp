@@ -8,10 +8,12 @@
 #include "FindWindow.h"
 #include "HitListModel.h"
 #include "PaneReadings.h"
+#include "ReadingBoxes.h"
 
 #include "Core.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -43,11 +45,15 @@ void PutOnTop(TMemo *pane, int line)
 }
 
 // The character cell of line's column as the pane shows it: from its left edge to the next
-// character's, the line's height, and the band above it.
+// character's (the spacing after it included), the line's height.
 QRect CellOf(const TMemo *pane, int line, int column)
 {
     const QRect left = pane->cursorRect(At(pane, line, column));
-    const QRect right = pane->cursorRect(At(pane, line, column + 1));
+    QRect right = pane->cursorRect(At(pane, line, column + 1));
+    // The last character of a row that wraps: as wide as it is.
+    if (right.top() != left.top())
+        right.moveLeft(left.left() + QFontMetrics(pane->font()).horizontalAdvance(
+                                         pane->document()->findBlockByNumber(line).text().at(column)));
     return QRect(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom()));
 }
 
@@ -123,12 +129,13 @@ private slots:
     void switchingChangesNothingInTheText_data();
     void switchingChangesNothingInTheText();
     void readingsStandAboveTheirCharacters();
-    void wideReadingsKeepToTheirCell_data();
-    void wideReadingsKeepToTheirCell();
+    void wideReadingsSpaceTheirCharacters_data();
+    void wideReadingsSpaceTheirCharacters();
     void jumpsPutTheirLineOnTop_data();
     void jumpsPutTheirLineOnTop();
     void textSizeScalesTheReadings_data();
     void textSizeScalesTheReadings();
+    void readingsAreLargeAndDarkEnough();
     void readingsFollowEdits();
     void tooltipGivesWordAndReading_data();
     void tooltipGivesWordAndReading();
@@ -181,7 +188,7 @@ void ReadingsTest::switchingChangesNothingInTheText_data()
 }
 
 // On and off again: the same whole text, selection and first line; the lines stand one band
-// lower each; a click finds the characters where they are drawn; typing and undo work as before.
+// lower each (a line that wraps for its readings, one band a row); a click finds the characters where they are drawn; typing and undo work as before.
 void ReadingsTest::switchingChangesNothingInTheText()
 {
     QFETCH(bool, verse);
@@ -218,7 +225,10 @@ void ReadingsTest::switchingChangesNothingInTheText()
     const int band = pane->AnnotationBandHeight();
     QVERIFY(band > 0);
     same();
-    QCOMPARE(Pitch(pane, topLine + 1), pitch + band);
+    // A line whose spaced characters no longer fit the pane wraps: every row under its band.
+    const int pitchOn = Pitch(pane, topLine + 1);
+    const int rows = pane->document()->findBlockByNumber(topLine + 1).layout()->lineCount();
+    QCOMPARE(pitchOn, rows * (pitch + band));
     // The readings of the top line are in view, above it.
     QVERIFY(pane->cursorRect(At(pane, topLine, 0)).top() >= band);
     for (const int column : {0, 3, 8}) {
@@ -241,8 +251,8 @@ void ReadingsTest::switchingChangesNothingInTheText()
     QCOMPARE(Pitch(pane, topLine + 1), pitch);
 }
 
-// Ink in the band above every Han character of a verse line, none above the ideographic space
-// between its halves, and none there with 注音 off.
+// Ink in the band above every Han character of a verse line, a reading centred over each, none
+// over the ideographic space between its halves, and no ink there with 注音 off.
 void ReadingsTest::readingsStandAboveTheirCharacters()
 {
     TMemo *pane = Form1->Memo2;
@@ -264,7 +274,21 @@ void ReadingsTest::readingsStandAboveTheirCharacters()
         if (column != 7 && InkIn(on, bandAbove(column)) == 0)
             bare << m_verse[line].mid(column, 1);
     QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("no reading above ") + bare.join(QString())));
-    QCOMPARE(InkIn(on, bandAbove(7)), 0);
+    // One reading for each Han character, none for the space, each centred over its character's
+    // glyph (the spacing after it not counted).
+    const QList<QRectF> boxes = pane->AnnotationInkBoxes(line);
+    QCOMPARE(boxes.size(), 14);
+    const Annotations annotations = pane->AnnotationsOfBlock(line);
+    const QFontMetricsF readingMetrics(AnnotationFont(pane->font()));
+    const qreal glyph = QFontMetricsF(pane->font()).horizontalAdvance(QStringLiteral("参"));
+    for (int i = 0; i < boxes.size(); ++i) {
+        const int column = annotations[i].position;
+        QVERIFY(column != 7);
+        const qreal centre = boxes[i].center().x();
+        const qreal under = pane->cursorRect(At(pane, line, column)).left() + glyph / 2;
+        QVERIFY2(std::abs(centre - under) <= 1.5, qPrintable(QStringLiteral("%1 centred at %2, its character at %3")
+                                                              .arg(annotations[i].text).arg(centre).arg(under)));
+    }
 
     pane->SetAnnotationsShown(false);
     PutOnTop(pane, line);
@@ -272,7 +296,7 @@ void ReadingsTest::readingsStandAboveTheirCharacters()
     QCOMPARE(InkIn(off, QRect(0, 0, off.width(), qRound(pane->cursorRect(At(pane, line, 0)).top() * ratio))), 0);
 }
 
-void ReadingsTest::wideReadingsKeepToTheirCell_data()
+void ReadingsTest::wideReadingsSpaceTheirCharacters_data()
 {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QString>("reading");
@@ -282,35 +306,71 @@ void ReadingsTest::wideReadingsKeepToTheirCell_data()
     QTest::newRow("16 px, a narrow one") << 16 << QStringLiteral("ē");
 }
 
-// The middle one of three readings drawn alone leaves ink only above its own character, and
-// some there.
-void ReadingsTest::wideReadingsKeepToTheirCell()
+// Three readings over three characters, laid out with the spacing they ask for: each drawn at
+// its natural width over its own character, a quarter em at least between neighbours; a reading
+// no wider than its character spaces nothing.
+void ReadingsTest::wideReadingsSpaceTheirCharacters()
 {
     QFETCH(int, pixels);
     QFETCH(QString, reading);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(pixels);
-    QTextLayout layout(QStringLiteral("壮壮壮"), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1000);
+    // Two spaces first, so that the first reading has room to reach out to the left.
+    const QString text = QStringLiteral("　　壮壮壮");
+    const Annotations annotations{Annotation{2, 1, 2, 1, reading}, Annotation{3, 1, 3, 1, reading},
+                                  Annotation{4, 1, 4, 1, reading}};
     AnnotationPainter readings;
     readings.SetFont(font);
+    QTextLayout layout(text, font);
+    const QList<QTextLayout::FormatRange> spacing = AnnotationSpacing(text, annotations, font, readings.Font());
+    layout.setFormats(spacing);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
     line.setPosition(QPointF(0, readings.Band()));
     layout.endLayout();
-    QImage image(qCeil(line.naturalTextWidth()) + 20, readings.Band() + qCeil(line.height()),
-                 QImage::Format_RGB32);
+    const QFontMetricsF metrics(readings.Font());
+    const bool wide = metrics.tightBoundingRect(reading).width() + AnnotationGap(readings.Font()) > QFontMetricsF(font).horizontalAdvance(text.left(1));
+    QCOMPARE(!spacing.isEmpty(), wide);
+    // The characters spaced out, the text the same.
+    QCOMPARE(layout.text(), text);
+    QVERIFY(line.cursorToX(5) - line.cursorToX(2) >= (wide ? 2 * metrics.tightBoundingRect(reading).width() : 0));
+
+    QImage image(qCeil(line.naturalTextWidth()) + 40, readings.Band() + qCeil(line.height()), QImage::Format_RGB32);
     image.fill(Qt::white);
+    const QPointF origin(20, 0);
     {
         QPainter painter(&image);
-        readings.Draw(painter, layout, QPointF(10, 0), {Annotation{1, 1, 1, 1, reading}}, Qt::black,
-                      QRectF(image.rect()));
+        readings.Draw(painter, layout, origin, annotations, Qt::black, QRectF(image.rect()));
     }
-    const int left = 10 + qFloor(line.cursorToX(1));
-    const int right = 10 + qCeil(line.cursorToX(2));
-    QVERIFY(InkIn(image, QRect(left, 0, right - left, readings.Band())) > 0);
-    QCOMPARE(InkIn(image, QRect(0, 0, left, image.height())), 0);
-    QCOMPARE(InkIn(image, QRect(right, 0, image.width() - right, image.height())), 0);
+    const QList<QRectF> boxes = readings.InkBoxes(layout, origin, annotations);
+    QCOMPARE(boxes.size(), 3);
+    ReadingGaps gaps;
+    MeasureReadingGaps(image, qRgb(255, 255, 255), boxes, {reading, reading, reading}, gaps);
+    QVERIFY2(gaps.faults.isEmpty(), qPrintable(gaps.faults.join(QLatin1Char('\n'))));
+    QCOMPARE(gaps.pairs, 2);
+    QVERIFY2(gaps.smallest >= AnnotationGap(readings.Font()) - 0.01, qPrintable(QString::number(gaps.smallest)));
+    for (int i = 0; i < 3; ++i) {
+        // Natural width, centred over its own character (its glyph, not the spacing after it).
+        QCOMPARE(boxes[i].width(), metrics.tightBoundingRect(reading).width());
+        const qreal left = origin.x() + line.cursorToX(2 + i);
+        const qreal glyph = QFontMetricsF(font).horizontalAdvance(text.at(2 + i));
+        const qreal centre = boxes[i].center().x();
+        QVERIFY2(std::abs(centre - (left + glyph / 2)) < 0.5,
+                 qPrintable(QStringLiteral("reading %1 centred at %2, its character at %3").arg(i).arg(centre).arg(left + glyph / 2)));
+        QVERIFY(boxes[i].bottom() <= readings.Band());
+        // Its ink as wide as the reading's glyphs' box (within a tenth or two pixels: the box is
+        // the glyphs' outlines, the ink counted only where it is dark), not the character's width.
+        int first = -1, last = -1;
+        for (int x = qFloor(boxes[i].left()) - 2; x <= qCeil(boxes[i].right()) + 2; ++x)
+            if (InkIn(image, QRect(x, 0, 1, readings.Band())) > 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        QVERIFY2(last - first + 1 >= boxes[i].width() - std::max(2.0, boxes[i].width() / 10), qPrintable(QStringLiteral("ink %1 px wide, the glyphs %2").arg(last - first + 1).arg(boxes[i].width())));
+    }
+    // No ink below the band.
     QCOMPARE(InkIn(image, QRect(0, readings.Band(), image.width(), image.height())), 0);
 }
 
@@ -363,7 +423,7 @@ void ReadingsTest::textSizeScalesTheReadings_data()
 }
 
 // The band above each line grows with the text: from half a character to one and a half (the
-// smallest readings keep a legible size).
+// smallest readings keep a legible size: at 10 pixels the band is higher than that).
 void ReadingsTest::textSizeScalesTheReadings()
 {
     QFETCH(int, pixels);
@@ -379,7 +439,30 @@ void ReadingsTest::textSizeScalesTheReadings()
     QVERIFY(!pane->AnnotationsShown());
     const int off = Pitch(pane, 1);
     QCOMPARE(on - off, band);
-    QVERIFY2(band >= pixels / 2 && band <= pixels * 3 / 2, qPrintable(QString::number(band)));
+    QVERIFY2(band >= pixels / 2 && band <= std::max(pixels * 3 / 2, 20), qPrintable(QString::number(band)));
+}
+
+// At every text size the readings are 12 pixels at least (Windows' own interface text at 100 %)
+// and stand out from the paper at 7 : 1 or more.
+void ReadingsTest::readingsAreLargeAndDarkEnough()
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (TMemo *pane : {Form1->Memo1, Form1->Memo2}) {
+        for (const int pixels : {10, 16, 48}) {
+            SetPixels(pane, pixels);
+            const QFont readings = AnnotationFont(pane->font());
+            QVERIFY(readings.pixelSize() >= std::max(12, pixels / 2));
+        }
+        const qreal ink = luminance(pane->AnnotationColour());
+        const qreal paper = luminance(pane->palette().color(QPalette::Base));
+        const qreal contrast = (std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05);
+        qInfo("%s: readings %s on %s, contrast %.1f : 1", qPrintable(pane->objectName()),
+              qPrintable(pane->AnnotationColour().name()), qPrintable(pane->palette().color(QPalette::Base).name()), contrast);
+        QVERIFY2(contrast >= 7, qPrintable(QString::number(contrast)));
+    }
 }
 
 // Readings are asked for the lines shown, once; an edit asks again for its line only; the
