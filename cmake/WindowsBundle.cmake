@@ -24,9 +24,13 @@ add_custom_target(windows_bundle ALL DEPENDS "${MORVASTI_BUNDLE_ZIP}")
 
 # The setup program beside the zip, made with Debian's makensis (scripts/make-installer.sh,
 # resources/windows/installer.nsi): the same files, the Start-menu shortcut and the uninstall
-# entry, whose publisher is this setting.
-set(MORVASTI_PUBLISHER "The Morvasti developers" CACHE STRING
+# entry, whose publisher is this setting: in Chinese, as every text of the setup program.
+set(MORVASTI_PUBLISHER "Morvasti开发者" CACHE STRING
     "Publisher shown in the Windows uninstall entry and the setup program's version resource")
+# A build folder made before keeps the English default of then in its cache: the new one.
+if(MORVASTI_PUBLISHER STREQUAL "The Morvasti developers")
+    set_property(CACHE MORVASTI_PUBLISHER PROPERTY VALUE "Morvasti开发者")
+endif()
 find_program(MORVASTI_MAKENSIS makensis)
 if(NOT MORVASTI_MAKENSIS)
     message(FATAL_ERROR "makensis is not installed (apt-get install nsis)")

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char *kDesignRect = "platform_designRect";
 constexpr const char *kOwnLayout = "platform_ownLayout";
+constexpr const char *kDesignClient = "platform_designClient";
 
 QRect DesignRect(QWidget *child)
 {
@@ -37,6 +38,36 @@ QRect ClientRectOf(const QWidget *parent)
     return parent->contentsRect();
 }
 
+// The client area's size at the parent's first arrangement, the definition's: what a child's
+// anchors keep its distances from.
+QSize DesignClientSize(QWidget *parent, const QRect &client)
+{
+    const QVariant stored = parent->property(kDesignClient);
+    if (stored.isValid())
+        return stored.toSize();
+    parent->setProperty(kDesignClient, client.size());
+    return client.size();
+}
+
+// A child's designed place in a client area of another size than the definition's: an edge
+// anchored to the far side keeps its distance from that side, so a child anchored to both the
+// top and the bottom grows or shrinks with the area and one anchored to the bottom alone moves.
+QRect Anchored(const QRect &design, const QString &anchors, const QSize &change)
+{
+    if (anchors.isEmpty() || change.isNull())
+        return design;
+    const QStringList kinds = anchors.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto has = [&](const char *kind) { return kinds.contains(QLatin1String(kind)); };
+    QRect placed = design;
+    if (has("akRight"))
+        (has("akLeft") ? placed.setRight(placed.right() + change.width())
+                       : placed.translate(change.width(), 0));
+    if (has("akBottom"))
+        (has("akTop") ? placed.setBottom(placed.bottom() + change.height())
+                      : placed.translate(0, change.height()));
+    return placed;
+}
+
 } // namespace
 
 void ArrangeChildren(QWidget *parent)
@@ -45,6 +76,7 @@ void ArrangeChildren(QWidget *parent)
         return;
     QRect client = ClientRectOf(parent);
     const QPoint origin = client.topLeft();
+    const QSize change = client.size() - DesignClientSize(parent, client);
     // Each child with its alignment, read once: a property lookup by name is not cheap, and a
     // window is arranged at every resize.
     struct Child
@@ -52,12 +84,14 @@ void ArrangeChildren(QWidget *parent)
         QWidget *widget;
         bool aligned; // has an Align property
         QString align;
+        QString anchors;
     };
     std::vector<Child> children;
     for (QObject *object : parent->children()) {
         if (auto *widget = qobject_cast<QWidget *>(object); widget && !widget->isWindow()) {
             const QVariant align = widget->property("Align");
-            children.push_back({widget, align.isValid(), align.toString()});
+            children.push_back({widget, align.isValid(), align.toString(),
+                                widget->property("Anchors").toString()});
         }
     }
 
@@ -91,7 +125,7 @@ void ArrangeChildren(QWidget *parent)
     }
     for (const Child &c : children) {
         if (!c.aligned || c.align == QLatin1String("alNone"))
-            c.widget->setGeometry(DesignRect(c.widget).translated(origin));
+            c.widget->setGeometry(Anchored(DesignRect(c.widget), c.anchors, change).translated(origin));
     }
 }
 

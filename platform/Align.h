@@ -9,7 +9,10 @@ namespace platform {
 // Places the children of parent the way the window definition's "Align" property asks:
 // alTop, alBottom, alLeft, alRight and alClient children fill the parent's client area
 // (contentsRect) in that order of kinds, each kind in creation order; any other child keeps
-// its designed position, taken relative to the client area's origin.
+// its designed position, taken relative to the client area's origin. Where the client area is
+// not the size it had at the first arrangement (the definition's), such a child's "Anchors"
+// ("akLeft,akTop,akRight,akBottom", any of them; akLeft,akTop when none) say which edges keep
+// their distance from the area's sides.
 void ArrangeChildren(QWidget *parent);
 
 // Reads the dynamic properties that the window definition stores for a widget and its

@@ -11,7 +11,12 @@ namespace platform {
 // A top-level window built from a window definition. The definition's size is the client
 // area; the window is fixed at that size (the skin may add a frame around it), can be minimised
 // and closed but not maximised, and is centred on the desktop's available area when first
-// shown (see PlaceInArea for a screen smaller than the window). At first activation the first control in tab order that can take focus gets it.
+// shown (see PlaceInArea for a screen smaller than the window). Where the screen's available
+// area is smaller than the window, the window is fixed at the area's size instead, its client
+// area no smaller than the definition's "MinClientWidth" and "MinClientHeight"; the controls'
+// "Anchors" (Align.h) say which of them give the room. It fits again when the area changes or
+// the window goes to another screen. At first activation the first control in tab order that
+// can take focus gets it.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -22,7 +27,13 @@ public:
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
     void Close() { close(); }
 
+    // The definition's client size, and the one that the window has where that does not fit
+    // the screen.
     QSize ClientSize() const { return m_clientSize; }
+    QSize FittedClientSize() const { return m_fittedClientSize; }
+    // Fixes the window at the largest size up to the definition's that fits area (a screen's
+    // available area), frame included.
+    void FitArea(const QRect &area);
     // The client area inside the window, in the window's coordinates.
     QRect ClientRect() const { return contentsRect(); }
     // Room taken around the client area by a frame that the window draws itself.
@@ -59,11 +70,21 @@ protected:
 
 private:
     void FixSize();
+    QSize MinimumClientSize() const;
+    void FollowScreen();
     void FocusFirstControl();
 
     QSize m_clientSize;
+    QSize m_fittedClientSize;
+    QMetaObject::Connection m_areaWatch;
     bool m_shown = false;
 };
+
+// The client size of a window whose definition asks for client, no smaller than minimum, with
+// frame round it, in a screen's available area: client where it fits, else as much of it as fits
+// along each axis.
+QSize FitClientSize(const QSize &client, const QSize &minimum, const QMargins &frame,
+                    const QSize &area);
 
 // Where a window whose frame has frameSize goes in a screen's available area: centred along
 // each axis where it fits; where it does not, its top (or left) edge at the area's, so that
@@ -78,8 +99,11 @@ QRect OnScreen(const QWidget *window);
 // Where a tool window of `size` goes beside its owner's window: to the right, else to the left,
 // centred on the owner from top to bottom, within the screen's `area`; where the program's
 // `others` windows already stand there, above or below them on that side. Over neither the owner
-// nor another window while the screen has room; where it has none, to the right, else to the
-// left, else at the screen's left edge (over the owner's left part rather than its right).
+// nor another window while the screen has room. Where there is no room beside the owner, the
+// side with more room (the right where both have as much), against the screen's edge, over as
+// little of the owner as the window's width allows: there one above the other, else the later
+// window beside the earlier one, towards the owner; never over another window while the screen
+// has room for both, and where it has none, over as little of the others as it can.
 QPoint PlaceBeside(const QSize &size, const QRect &owner, const QList<QRect> &others,
                    const QRect &area);
 // Moves a tool window so, beside the program's other visible windows.

@@ -9,7 +9,8 @@
 ;   OUTFILE    the setup program to write                           and uninstall.nsh
 ;   SIDE       the welcome and finish pages' picture (scripts/make-installer-picture.sh)
 ; install.nsh puts exactly the deployed folder's files in place; uninstall.nsh deletes exactly
-; those. Per user by default (%LOCALAPPDATA%\Programs\Morvasti, no administrator); for all users
+; those. An installation in place, per user or for all users, is taken out first; its desktop
+; shortcut is kept as the default choice. Per user by default (%LOCALAPPDATA%\Programs\Morvasti, no administrator); for all users
 ; (Program Files) when started elevated or with /ALLUSERS; /CURRENTUSER keeps an elevated start
 ; per user; /DESKTOP adds the desktop shortcut in a silent install (/S).
 
@@ -92,15 +93,45 @@ SectionEnd
     !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "在桌面上放一个快捷方式。"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
-; An installation already in place (the same or another version, here or in another folder) is
-; taken out by its own uninstaller first, so that this one replaces it.
+; Every installation already in place (the same or another version, in this folder or another,
+; per user or for all users) is taken out by its own uninstaller first, so that this one replaces
+; it: one Start-menu entry and one uninstall entry stay. One for all users needs administrator
+; rights to go; without them it stays (.onInit has said so).
 Function RemovePrevious
-    ReadRegStr $R0 SHCTX "${KEY}" "InstallLocation"
+    ReadRegStr $R0 HKCU "${KEY}" "InstallLocation"
+    Call RemoveInstallation
+    UserInfo::GetAccountType
+    Pop $R1
+    ${If} $R1 == "Admin"
+        ReadRegStr $R0 HKLM "${KEY}" "InstallLocation"
+        Call RemoveInstallation
+    ${EndIf}
+FunctionEnd
+
+; The installation in folder $R0, if one is there.
+Function RemoveInstallation
     ${If} $R0 != ""
     ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
         ExecWait '"$R0\${UNINSTALLER}" /S _?=$R0'
         Delete "$R0\${UNINSTALLER}"
         RMDir "$R0"
+    ${EndIf}
+FunctionEnd
+
+; The earlier installation's choices are this one's defaults: its desktop shortcut, where it has
+; one (on the reader's desktop or, for all users, the common one).
+Function KeepEarlierChoices
+    ReadRegStr $R0 HKCU "${KEY}" "InstallLocation"
+    SetShellVarContext current
+    ${If} $R0 != ""
+    ${AndIf} ${FileExists} "$DESKTOP\${NAME}.lnk"
+        SectionSetFlags ${SecDesktop} ${SF_SELECTED}
+    ${EndIf}
+    ReadRegStr $R0 HKLM "${KEY}" "InstallLocation"
+    SetShellVarContext all
+    ${If} $R0 != ""
+    ${AndIf} ${FileExists} "$DESKTOP\${NAME}.lnk"
+        SectionSetFlags ${SecDesktop} ${SF_SELECTED}
     ${EndIf}
 FunctionEnd
 
@@ -128,10 +159,24 @@ Function .onInit
         ${EndIf}
         StrCpy $AllUsers 1
     ${EndIf}
+    Push $R0
+    Call KeepEarlierChoices
+    Pop $R0
     ClearErrors
     ${GetOptions} $R0 "/DESKTOP" $R2
     ${IfNot} ${Errors}
         SectionSetFlags ${SecDesktop} ${SF_SELECTED}
+    ${EndIf}
+    ; Per user without administrator rights, over one for all users: that one cannot be taken
+    ; out, and both would stay.
+    ReadRegStr $R3 HKLM "${KEY}" "InstallLocation"
+    ${If} $AllUsers == 0
+    ${AndIf} $R1 != "Admin"
+    ${AndIf} $R3 != ""
+        MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "这台电脑上已经为所有用户安装了${NAME}（$R3）。没有管理员权限，安装程序不能先卸载它：继续，则为你另装一份，两份并存；取消，然后以管理员身份运行安装程序，则替换那一份。" /SD IDOK IDOK beside
+        SetErrorLevel 1223
+        Quit
+    beside:
     ${EndIf}
 
     ${If} $AllUsers == 1

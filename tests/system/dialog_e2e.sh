@@ -6,9 +6,9 @@
 #   dialog_e2e.sh BINARY box      the "找不到" box belongs to the main window (transient for
 #                                 it) and its frame is centred on the window's within 2 pixels;
 #                                 Enter and Esc close it and the program goes on
-#   dialog_e2e.sh BINARY small    on an 800 x 600 screen, smaller than the window, the window's
-#                                 top edge (its caption bar) is on the screen and it is centred
-#                                 across
+#   dialog_e2e.sh BINARY small    on an 800 x 600 screen, lower than the window's definition,
+#                                 the window is as high as the screen, its top edge (its caption
+#                                 bar) at the screen's, and it is centred across
 # With MORVASTI_E2E_SHOTS set to a folder, a screenshot of the screen with the box is left there.
 set -u
 binary=$1
@@ -27,7 +27,7 @@ set -- $(geometry_of "$(frame_of "$win")")
 wx=$1 wy=$2 ww=$3 wh=$4
 
 if [ "$mode" = small ]; then
-    [ "$wh" -gt 600 ] || fail "the window (${ww}x$wh) is not higher than the screen"
+    [ "$wh" -eq 600 ] || fail "the window (${ww}x$wh) is not as high as the screen"
     [ "$wy" -eq 0 ] || fail "the window's top edge is at y = $wy on an 800 x 600 screen"
     dx=$(( (800 - ww) / 2 - wx ))
     [ "${dx#-}" -le 1 ] || fail "the window at x = $wx is not centred across"

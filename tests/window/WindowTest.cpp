@@ -50,6 +50,9 @@ private slots:
     void placeInArea();
     void placeBesideOthers_data();
     void placeBesideOthers();
+    void fitClientSize_data();
+    void fitClientSize();
+    void fitsALowerAreaAndBack();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void carriedLinesShowAsTheirLines();
@@ -261,11 +264,31 @@ void WindowTest::placeBesideOthers_data()
     QTest::newRow("right and below taken: above the other")
         << QRect(100, 200, 600, 640) << QList<QRect>{QRect(708, 420, 420, 600)} << wide
         << QPoint(708, 112);
-    QTest::newRow("no room anywhere: right, over the other")
+    // No room beside the main window (centred on 1280 x 1024, as at 100 %): the right, against
+    // the screen's edge; one above the other there, else the later one beside the earlier one.
+    const QRect centred(353, 194, 574, 636);
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("no room beside: the right, at the screen's edge")
+        << centred << QList<QRect>{} << screen << QPoint(860, 362);
+    QTest::newRow("no room beside, one there: below it")
+        << centred << QList<QRect>{QRect(860, 362, 420, 300)} << screen << QPoint(860, 670);
+    QTest::newRow("no room beside, one there low: above it")
+        << centred << QList<QRect>{QRect(860, 600, 420, 300)} << screen << QPoint(860, 292);
+    QTest::newRow("no room beside, the right side full: beside the earlier one")
+        << centred << QList<QRect>{QRect(860, 100, 420, 800)} << screen << QPoint(432, 362);
+    QTest::newRow("more room left: the left, at the screen's edge")
+        << QRect(420, 194, 574, 636) << QList<QRect>{} << screen << QPoint(0, 362);
+    QTest::newRow("no room beside the owner or the other: beside the other, over the owner")
         << QRect(100, 0, 600, 600) << QList<QRect>{QRect(708, 0, 420, 600)} << QRect(0, 0, 1200, 600)
-        << QPoint(708, 150);
-    QTest::newRow("no room right: left edge") << QRect(0, 0, 700, 600) << QList<QRect>{}
-                                              << QRect(0, 0, 800, 600) << QPoint(0, 150);
+        << QPoint(280, 150);
+    QTest::newRow("no room right: the right, at the screen's edge")
+        << QRect(0, 0, 700, 600) << QList<QRect>{} << QRect(0, 0, 800, 600) << QPoint(380, 150);
+    QTest::newRow("no room anywhere: where it covers least of the other")
+        << QRect(0, 0, 800, 600) << QList<QRect>{QRect(380, 150, 420, 300)} << QRect(0, 0, 800, 600)
+        << QPoint(0, 300);
+    QTest::newRow("no room for two side by side: over the other's edge, not the whole of it")
+        << QRect(193, 0, 574, 540) << QList<QRect>{QRect(400, 0, 560, 540)} << QRect(0, 0, 960, 540)
+        << QPoint(0, 120);
 }
 
 // The find and recitation windows stand beside the main window and beside each other, never over
@@ -277,6 +300,48 @@ void WindowTest::placeBesideOthers()
     QFETCH(QRect, area);
     QFETCH(QPoint, expected);
     QCOMPARE(PlaceBeside(QSize(420, 300), owner, others, area), expected);
+}
+
+void WindowTest::fitClientSize_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("expected");
+    // The main window's client size and minimum, with a frame of 38 px in height and 8 in width.
+    QTest::newRow("fits: the definition's") << QSize(1280, 1024) << QSize(566, 598);
+    QTest::newRow("fits exactly") << QSize(574, 636) << QSize(566, 598);
+    QTest::newRow("800 x 600: lower") << QSize(800, 600) << QSize(566, 562);
+    QTest::newRow("1280 x 1024 at 200 %") << QSize(640, 512) << QSize(566, 474);
+    QTest::newRow("narrower and lower") << QSize(533, 400) << QSize(525, 362);
+    QTest::newRow("smaller than the minimum: the minimum") << QSize(400, 300) << QSize(512, 300);
+}
+
+void WindowTest::fitClientSize()
+{
+    QFETCH(QSize, area);
+    QFETCH(QSize, expected);
+    QCOMPARE(FitClientSize(QSize(566, 598), QSize(512, 300), QMargins(4, 30, 4, 8), area), expected);
+}
+
+// A lower area (a panel added, another screen) and the screen's own again: the pages give the
+// room and the row below them follows the bottom edge, then all is as the definition has it.
+void WindowTest::fitsALowerAreaAndBack()
+{
+    const QSize full = Form1->size();
+    const auto inClient = [](QWidget *w) { return w->geometry().translated(-Form1->ClientRect().topLeft()); };
+    Form1->FitArea(QRect(0, 0, 800, 500));
+    QCOMPARE(OnScreen(Form1).size(), QSize(full.width(), 500));
+    const int less = full.height() - 500;
+    QCOMPARE(inClient(Form1->Button1), QRect(483, 548 - less, 75, 25));
+    QCOMPARE(inClient(Form1->Label1).topLeft(), QPoint(16, 557 - less));
+    QCOMPARE(inClient(Form1->PageControl1), QRect(0, 72, 566, 473 - less));
+    QCOMPARE(inClient(Form1->StatusBar1), QRect(0, 579 - less, 566, 19));
+    Form1->FitArea(QRect(0, 0, 520, 1000));
+    QCOMPARE(OnScreen(Form1).size(), QSize(520, full.height()));
+    QCOMPARE(inClient(Form1->Button1), QRect(483 - (full.width() - 520), 548, 75, 25));
+    Form1->FitArea(Form1->screen()->availableGeometry());
+    QCOMPARE(Form1->size(), full);
+    QCOMPARE(inClient(Form1->Button1), QRect(483, 548, 75, 25));
+    QCOMPARE(inClient(Form1->PageControl1), QRect(0, 72, 566, 473));
 }
 
 void WindowTest::fontsHaveEveryGlyph_data()

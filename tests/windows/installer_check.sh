@@ -9,7 +9,8 @@
 # folder (the zip's). In order:
 #   - nothing of ours is in the new prefix;
 #   - an older version, made here from FOLDER and one file more, is installed per user, and the
-#     setup program installs over it silently (/S /CURRENTUSER /DESKTOP), then over itself: the
+#     setup program installs over it silently (/S /CURRENTUSER /DESKTOP), then over itself with
+#     the defaults (the desktop shortcut chosen before stays): the
 #     folder then holds exactly the zip's files and the uninstaller, equal to the zip's, the
 #     older file gone;
 #   - the Start-menu and desktop shortcuts point at the program; the uninstall entry holds its
@@ -17,8 +18,9 @@
 #   - the installed program shows its window with its caption on Xvfb, Enter ends it with 0;
 #   - the uninstall entry's QuietUninstallString removes every file, shortcut and the entry,
 #     and leaves the folder with a file of the reader's own in it;
-#   - installed for all users (Wine runs every program elevated, so a plain /S does that): in
-#     Program Files, with the machine's entry and Start menu; uninstalled again;
+#   - installed per user again, then for all users (Wine runs every program elevated, so a plain
+#     /S does that) over it: in Program Files, with the machine's entry and Start menu, the
+#     per-user one taken out; then per user over that, the all-users one taken out; uninstalled;
 #   - no file, shortcut or registry key of ours is left in the prefix, nor in Temp after a restart.
 set -u
 setup=$1 folder=$2
@@ -113,8 +115,8 @@ sh "$root/scripts/make-installer.sh" "$work/old/Morvasti" 0.9.20120101 0.9.0.0 "
 w "$work/old/setup.exe" /S /CURRENTUSER || fail "the older version did not install"
 [ -f "$local_dir/Qt5Old.dll" ] || fail "the older version is not in $local_dir"
 w "$setup" /S /CURRENTUSER /DESKTOP || fail "the setup program ended with $?"
-# And the same version over itself.
-w "$setup" /S /CURRENTUSER /DESKTOP || fail "the setup program ended with $? over the same version"
+# And the same version over itself with the defaults: the desktop shortcut chosen before stays.
+w "$setup" /S /CURRENTUSER || fail "the setup program ended with $? over the same version"
 
 expected=$(printf '%s\nuninstall.exe\n' "$zip_files" | LC_ALL=C sort)
 [ "$(files_of "$local_dir")" = "$expected" ] || fail "the installed folder holds:
@@ -143,13 +145,15 @@ done <<EOF
 DisplayName|REG_SZ|中医Morvasti
 DisplayVersion|REG_SZ|$version
 DisplayIcon|REG_SZ|$dir_win\\Morvasti.exe,0
-Publisher|REG_SZ|${MORVASTI_PUBLISHER:-The Morvasti developers}
+Publisher|REG_SZ|${MORVASTI_PUBLISHER:-Morvasti开发者}
 InstallLocation|REG_SZ|$dir_win
 UninstallString|REG_SZ|"$dir_win\\uninstall.exe"
 QuietUninstallString|REG_SZ|"$dir_win\\uninstall.exe" /S
 NoModify|REG_DWORD|0x1
 NoRepair|REG_DWORD|0x1
 EOF
+# The publisher in Chinese, as every other text of the setup program.
+value_of "$reg" Publisher | LC_ALL=C.UTF-8 grep -qP '\p{Han}' || fail "the publisher is not in Chinese: $(value_of "$reg" Publisher)"
 estimated=$(value_of "$reg" EstimatedSize | sed -n 's/^REG_DWORD //p')
 [ -n "$estimated" ] && [ $(( estimated )) -ge $(( size_kib - 2 )) ] && [ $(( estimated )) -le "$size_kib" ] ||
     fail "EstimatedSize is '$estimated', the files take $size_kib KiB"
@@ -192,20 +196,33 @@ query HKCU >/dev/null && fail "the uninstall entry is left"
 echo "uninstalled: files, shortcuts and entry gone; the reader's own file kept"
 rm -r "$local_dir"
 
-# 4. For all users.
+# 4. For all users, over one per user: that one is taken out first (its folder, Start-menu
+# shortcut and entry), so one of each stays.
+w "$setup" /S /CURRENTUSER || fail "the setup program per user ended with $?"
+[ -f "$local_dir/Morvasti.exe" ] || fail "not installed per user again"
 w "$setup" /S || fail "the setup program for all users ended with $?"
 [ "$(files_of "$machine_dir")" = "$expected" ] || fail "Program Files/Morvasti holds:
 $(files_of "$machine_dir")"
+[ -e "$local_dir" ] && fail "the per-user installation is left beside the one for all users: $(files_of "$local_dir")"
+[ -e "$user_menu/$link" ] && fail "the per-user Start-menu shortcut is left beside the one for all users"
 [ "$(link_target "$machine_menu/$link")" = 'C:\Program Files\Morvasti\Morvasti.exe' ] ||
     fail "the all-users Start-menu shortcut points at '$(link_target "$machine_menu/$link")'"
 reg=$(query HKLM) || fail "no uninstall entry in HKLM"
 [ "$(value_of "$reg" InstallLocation)" = 'REG_SZ C:\Program Files\Morvasti' ] ||
     fail "the machine's entry says $(value_of "$reg" InstallLocation)"
 query HKCU >/dev/null && fail "an uninstall entry in HKCU for an all-users install"
-w "$machine_dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
-wait_gone "$machine_dir" || fail "Program Files/Morvasti is left: $(files_of "$machine_dir")"
-for _ in $(seq 100); do query HKLM >/dev/null || break; sleep 0.1; done
-echo "installed and uninstalled for all users"
+echo "for all users over one per user: that one taken out, one entry and one Start-menu shortcut left"
+# And per user over the one for all users (elevated, as under Wine every program is).
+w "$setup" /S /CURRENTUSER || fail "the setup program per user over all users ended with $?"
+[ -e "$machine_dir" ] && fail "the all-users installation is left beside the one per user: $(files_of "$machine_dir")"
+[ -e "$machine_menu/$link" ] && fail "the all-users Start-menu shortcut is left beside the one per user"
+query HKLM >/dev/null && fail "the machine's entry is left beside the one per user"
+[ "$(files_of "$local_dir")" = "$expected" ] || fail "after per user over all users the folder holds:
+$(files_of "$local_dir")"
+w "$local_dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
+wait_gone "$local_dir" || fail "the per-user folder is left: $(files_of "$local_dir")"
+for _ in $(seq 100); do query HKCU >/dev/null || break; sleep 0.1; done
+echo "per user over all users: that one taken out; uninstalled again"
 
 # 5. Nothing left, in the files and in the registry as Wine saves it. The uninstaller runs from
 # a copy of itself in Temp, which it leaves to be deleted at the next start of Windows: Wine's
