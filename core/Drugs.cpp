@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace morvasti {
 
@@ -95,22 +96,18 @@ DrugLayer::DrugLayer(std::string_view verse, std::string_view verseDrugs, std::s
     ReadMentions(verseDrugs);
     ReadCompositions(compositions);
     IndexLines();
+    for (std::size_t k = 0; k < drugs_.size(); ++k)
+        drugsByName_.emplace_back(drugs_[k].name, static_cast<DrugId>(k));
+    std::sort(drugsByName_.begin(), drugsByName_.end());
+    drugIds_.clear();
 }
 
 DrugId DrugLayer::InternDrug(std::u16string_view name)
 {
-    const DrugId found = FindSorted(drugsByName_, name, kNoDrug);
-    if (found != kNoDrug)
-        return found;
-    const auto id = static_cast<DrugId>(drugs_.size());
-    drugs_.push_back({std::u16string(name), {}, {}, {}});
-    // The views point into the names, which move with drugs_ (a short string's characters move
-    // with it): made again after each new drug.
-    drugsByName_.clear();
-    for (std::size_t k = 0; k < drugs_.size(); ++k)
-        drugsByName_.emplace_back(drugs_[k].name, static_cast<DrugId>(k));
-    std::sort(drugsByName_.begin(), drugsByName_.end());
-    return id;
+    const auto [it, added] = drugIds_.try_emplace(std::u16string(name), static_cast<DrugId>(drugs_.size()));
+    if (added)
+        drugs_.push_back({it->first, {}, {}, {}});
+    return it->second;
 }
 
 void DrugLayer::ReadMentions(std::string_view verseDrugs)

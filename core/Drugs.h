@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "VerseEntries.h"
@@ -164,6 +165,7 @@ private:
     std::size_t totalMentions_ = 0;
     std::vector<Drug> drugs_;
     std::vector<std::pair<std::u16string_view, DrugId>> drugsByName_; // sorted
+    std::unordered_map<std::u16string, DrugId> drugIds_; // while the files are read
     std::vector<Formula> formulas_;
     std::vector<std::pair<std::u16string_view, FormulaId>> formulasByName_; // sorted by name, then id
     std::vector<std::string> faults_;
