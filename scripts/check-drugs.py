@@ -53,6 +53,9 @@ NAMED_OUTSIDE_FORMULAS = {
     ("9.9", "苍术"): "仍有苍术防风剂: variants that the verse gives no name",
     ("9.9", "防风"): "仍有苍术防风剂: variants that the verse gives no name",
     ("17.9", "龙骨"): "或将龙骨牡蛎扪: a powder rubbed on, besides the formula",
+    ("15.1", "石膏"): "若云三黄石膏汤: the formula of its own entry 6.4, named again here",
+    ("15.1", "麻黄"): "若云三黄石膏汤: the formula of its own entry 6.4, named again here",
+    ("15.1", "淡豆豉"): "若云三黄石膏汤: the formula of its own entry 6.4, named again here",
 }
 
 # Drugs that a derived formula adds without its entry's lines naming them: they come with a
