@@ -5,6 +5,7 @@
 #include "CarriedTexts.h"
 #include "Content.h"
 #include "DrugTexts.h"
+#include "Readings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -408,8 +409,18 @@ DrugLookup DrugLayer::LookUp(std::u16string_view query) const
     std::stable_sort(counted.begin(), counted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (const auto &[count, id] : counted)
         out.drugs.push_back(id);
-    if (!out.drugs.empty())
+    if (!out.drugs.empty()) {
         out.kind = DrugLookup::Kind::WrittenForm;
+        return out;
+    }
+    if (ClassifyPinyinQuery(query) != PinyinQueryKind::Pinyin)
+        return out;
+    for (std::size_t k = 0; k < drugs_.size(); ++k) {
+        if (SpellsName(drugs_[k].name, query))
+            out.drugs.push_back(static_cast<DrugId>(k));
+    }
+    if (!out.drugs.empty())
+        out.kind = DrugLookup::Kind::Pinyin;
     return out;
 }
 

@@ -79,6 +79,8 @@ struct DrugLookup
         FullName,    // a drug's full name: drugs holds that one
         WrittenForm, // what the verse writes for one or more drugs (参, 芪, 二地): drugs holds
                      // each, the most often written for it first
+        Pinyin,      // the readings of full names, whole syllables (huangqi, huáng qí): drugs
+                     // holds each drug so spelt, in the layer's order
     };
     Kind kind = Kind::None;
     std::vector<DrugId> drugs;
@@ -106,7 +108,8 @@ public:
     DrugId DrugNamed(std::u16string_view fullName) const; // kNoDrug if none
     // What the verse writes for a drug (黄芪: 黄芪, 芪), the most often written first.
     std::span<const std::u16string> WrittenForms(DrugId drug) const;
-    // A query, surrounding white space ignored: a full name, else a written form, else none.
+    // A query, surrounding white space ignored: a full name, else a written form, else the
+    // pinyin of full names, else none.
     DrugLookup LookUp(std::u16string_view query) const;
 
     std::span<const Formula> Formulas() const { return formulas_; }

@@ -324,6 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LookUpCase{"written form", u"芪", DrugLookup::Kind::WrittenForm, {u"黄芪"}},
                     LookUpCase{"written form of the full name's first character", u"夏", DrugLookup::Kind::WrittenForm, {u"半夏"}},
                     LookUpCase{"named only for a symptom", u"浙贝母", DrugLookup::Kind::FullName, {u"浙贝母"}},
+                    LookUpCase{"pinyin", u"huangqi", DrugLookup::Kind::Pinyin, {u"黄芪"}},
+                    LookUpCase{"pinyin with tones and a space", u"huáng qí", DrugLookup::Kind::Pinyin, {u"黄芪"}},
+                    LookUpCase{"pinyin of a drug named only for a symptom", u"zhebeimu", DrugLookup::Kind::Pinyin, {u"浙贝母"}},
+                    LookUpCase{"pinyin of part of a name", u"huang", DrugLookup::Kind::None, {}},
+                    LookUpCase{"Latin that is no pinyin", u"xyz", DrugLookup::Kind::None, {}},
                     LookUpCase{"names no drug", u"没有", DrugLookup::Kind::None, {}},
                     LookUpCase{"part of a form", u"茯", DrugLookup::Kind::None, {}},
                     LookUpCase{"empty", u"", DrugLookup::Kind::None, {}},
@@ -373,6 +378,33 @@ TEST(DrugLayer, TheCopiesOfALineWithDifferentMentionsAreMatchedInOrder)
     // A line whose copies agree keeps its mentions in every copy.
     const auto all = ByName(layer, layer.MentionsOf(Joined({verse[2], verse[2], verse[2]})));
     EXPECT_EQ(all.size(), 3u);
+}
+
+TEST(DrugLayer, FormulasOfOneNameAndTheBaseEachDerivedOneTakes)
+{
+    // 甲方 twice, at 1.1 and 1.2; 乙方 at 1.2 is made from the 甲方 of its own entry, 丙方 at 1.3
+    // from the nearest 甲方 before it, 丁方 at 1.1 (before the second) from the first.
+    const std::vector<std::u16string> verse = {u"1．甲方", u"参术", u"2．甲方", u"苓草", u"3．丙方", u"芪"};
+    const DrugLayer layer(Utf8Lines(verse), "\n0:1=人参 1:1=白术\n\n0:1=茯苓 1:1=甘草\n\n0:1=黄芪\n",
+                          "甲方\t人参 白术\t1.1\t\n"
+                          "丁方\t人参 白术 黄芪\t1.1 甲方 +黄芪\t\n"
+                          "甲方\t茯苓 甘草\t1.2\t\n"
+                          "乙方\t茯苓\t1.2 甲方 -甘草\t\n"
+                          "丙方\t茯苓 甘草 黄芪\t1.3 甲方 +黄芪\t\n");
+    ASSERT_TRUE(layer.Faults().empty());
+    const auto first = layer.FormulaNamed(u"甲方");
+    EXPECT_EQ(layer.FormulasNamed(u"甲方"), (std::vector<FormulaId>{0, 2}));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(layer.FormulaAt(layer.FormulaNamed(u"丁方"))->base, 0);
+    EXPECT_EQ(layer.FormulaAt(layer.FormulaNamed(u"乙方"))->base, 2);
+    EXPECT_EQ(layer.FormulaAt(layer.FormulaNamed(u"丙方"))->base, 2);
+    EXPECT_EQ(layer.FormulaAt(0)->derived, (std::vector<FormulaId>{1}));
+    EXPECT_EQ(layer.FormulaAt(2)->derived, (std::vector<FormulaId>{3, 4}));
+    // By entry, the one of the entry's name first.
+    EXPECT_EQ(layer.FormulasOfEntry(u"1.2", u"甲方"), (std::vector<FormulaId>{2, 3}));
+    EXPECT_EQ(layer.FormulasOfEntry(u"1.1"), (std::vector<FormulaId>{0, 1}));
+    // 丙方 is made from another entry's formula and is still its own entry's.
+    EXPECT_EQ(layer.FormulasOfEntry(u"1.3"), (std::vector<FormulaId>{4}));
 }
 
 struct FaultCase
