@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace morvasti {
@@ -180,6 +181,7 @@ void DrugLayer::ReadCompositions(std::string_view compositions)
         std::size_t row;
     };
     std::vector<Pending> bases;
+    std::set<std::pair<std::u16string, std::u16string>> placed; // (name, entry) of each formula read
     const auto rows = Lines(compositions);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         if (rows[n].empty())
@@ -234,10 +236,7 @@ void DrugLayer::ReadCompositions(std::string_view compositions)
                 formula.symptomChanges.push_back(std::move(change));
             }
         }
-        const bool twice = std::any_of(formulas_.begin(), formulas_.end(), [&](const Formula &f) {
-            return f.name == formula.name && f.entry == formula.entry;
-        });
-        if (twice) {
+        if (!placed.emplace(formula.name, formula.entry).second) {
             faults_.push_back(Where("compositions", n) + "a second line for " + std::string(columns[0]) + " in its entry");
             continue;
         }
