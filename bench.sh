@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane Morvasti"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane bench_drugs Morvasti"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -29,6 +29,8 @@ echo "Recitation check..." >&2
 build/bench/bench_recite --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/recite.csv" 2>/dev/null
 echo "Readings..." >&2
 build/bench/bench_readings --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/readings.csv" 2>/dev/null
+echo "Drug mentions..." >&2
+build/bench/bench_drugs --benchmark_format=csv --benchmark_enable_random_interleaving=true >"$out/drugs.csv" 2>/dev/null
 echo "Category jump..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_jump --benchmark_format=csv >"$out/jump.csv" 2>/dev/null
 echo "Find window keystroke..." >&2
@@ -111,6 +113,13 @@ row "Find all by pinyin, verse, warm (kept)" "$(gb "$g" FindPinyin)" "$(gb "$g" 
 # No reader meets the cold find: the find window keeps the pane's readings from its opening.
 row "  reference: find by pinyin, cold (none kept)" "$(gb "$g" FindPinyinCold)" "$(gb "$g" FindHan)" ms ref 0
 row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(gb "$g" VerseEntries)" ms ref 0
+# The drug mentions of the whole carried verse (the layer read once before); base: reading its
+# entries once. The shifted row: two lines inserted at the top, so no line stands where it stood.
+# The reference row is the layer read from its files, paid once at its first use.
+d="$out/drugs.csv"
+row "Drug mentions of the carried verse" "$(gb "$d" MentionsOfVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
+row "Drug mentions, two lines inserted at the top" "$(gb "$d" MentionsOfShiftedVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
+row "  reference: the drug layer read, first use" "$(gb "$d" LayerRead)" "$(gb "$d" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
     # Against a bare window: what the Chinese text and its fonts cost any window (no goal; the

@@ -19,7 +19,11 @@
 // - the readings (pinyin) of any text and find by pinyin (Readings.h, included where used),
 //   from tables that the build makes from the reviewed readings and the character database
 //   (scripts/make-reading-table.py) and that are set up on first use; the text that 朗读 hands
-//   a speech engine (SpeechText.h).
+//   a speech engine (SpeechText.h);
+// - the drug layer (组成, Drugs.h, included where used): the drugs that each verse line names by
+//   their full names, on any edited text too, every formula's composition, its base and changes,
+//   the formulas that hold a drug and the lookup of a drug by any written form, read from the
+//   reviewed files on first use.
 // Nothing here keeps state or knows about windows: the window unit (ui/) hands in the pane's
 // current text and acts on the results, the tests and benchmarks call the same functions
 // directly.
