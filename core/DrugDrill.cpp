@@ -80,11 +80,10 @@ DrugNameTable::DrugNameTable(std::string_view text, const DrugLayer &layer) : la
                     synonyms_.emplace_back(name, drug);
             }
         } else if (fields[0] == "异" && fields.size() == 4) {
-            const DrugId typed = layer.DrugNamed(Utf16FromUtf8(fields[2]));
-            if (typed == kNoDrug || fields[3].empty())
-                fault("a near name that is no full name of the layer, or no reason");
+            if (fields[2].empty() || fields[3].empty() || Utf16FromUtf8(fields[2]) == layer.DrugName(drug))
+                fault("a near name that is empty or the drug itself, or no reason");
             else
-                near_.push_back({drug, typed, Utf16FromUtf8(fields[3])});
+                near_.push_back({drug, Utf16FromUtf8(fields[2]), Utf16FromUtf8(fields[3])});
         } else {
             fault("neither a 同 line of three fields nor a 异 line of four");
         }
@@ -104,10 +103,11 @@ DrugId DrugNameTable::Accepted(std::u16string_view name) const
     return it != synonyms_.end() && it->first == name ? it->second : kNoDrug;
 }
 
-std::u16string_view DrugNameTable::NearReason(DrugId expected, DrugId typed) const
+std::u16string_view DrugNameTable::NearReason(DrugId expected, std::u16string_view typed) const
 {
+    const std::u16string_view full = layer_->DrugName(Accepted(typed));
     for (const Near &near : near_)
-        if (near.expected == expected && near.typed == typed)
+        if (near.expected == expected && (near.typed == typed || (!full.empty() && near.typed == full)))
             return near.reason;
     return {};
 }
@@ -176,9 +176,9 @@ CompositionResult CheckComposition(const DrugLayer &layer, const DrugNameTable &
         if (mark.kind != DrugMarkKind::Missing)
             continue;
         for (std::size_t t = 0; t < typedDrugs.size(); ++t) {
-            if (used[t] || typedDrugs[t] == kNoDrug || inFormula(typedDrugs[t]))
+            if (used[t] || (typedDrugs[t] != kNoDrug && inFormula(typedDrugs[t])))
                 continue;
-            if (const auto reason = names.NearReason(mark.drug, typedDrugs[t]); !reason.empty()) {
+            if (const auto reason = names.NearReason(mark.drug, out.items[t]); !reason.empty()) {
                 used[t] = true;
                 mark.kind = DrugMarkKind::Near;
                 mark.typed = static_cast<std::int32_t>(t);

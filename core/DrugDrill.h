@@ -19,8 +19,9 @@
 namespace morvasti {
 
 // The table of names: "同 TAB 全名 TAB names accepted" and "异 TAB 全名 TAB near name TAB reason"
-// lines; '#' lines are comments. A full name the layer does not hold, or a line of another
-// shape, is left out and listed in Faults().
+// lines; '#' lines are comments. A 全名 the layer does not hold, a name accepted that is
+// another drug's full name or accepted for two, or a line of another shape, is listed in
+// Faults() and left out.
 class DrugNameTable
 {
 public:
@@ -28,8 +29,10 @@ public:
 
     // The drug a typed name stands for: a full name of the layer, or a name accepted as it.
     DrugId Accepted(std::u16string_view name) const;
-    // Why typed is not the expected drug, where the table holds the pair; empty otherwise.
-    std::u16string_view NearReason(DrugId expected, DrugId typed) const;
+    // Why a typed name is not the expected drug, where the table holds the pair (the near name
+    // as typed, or the full name it is accepted for); empty otherwise. A near name need not be
+    // a drug of the layer (党参 is not in the verse).
+    std::u16string_view NearReason(DrugId expected, std::u16string_view typed) const;
     std::size_t SynonymCount() const { return synonyms_.size(); }
     std::size_t NearCount() const { return near_.size(); }
     const std::vector<std::string> &Faults() const { return faults_; }
@@ -38,7 +41,7 @@ private:
     struct Near
     {
         DrugId expected;
-        DrugId typed;
+        std::u16string typed;
         std::u16string reason;
     };
     const DrugLayer *layer_;
