@@ -271,7 +271,7 @@ HiddenVerse VerseWithDrugsHidden(const DrugLayer &layer, std::u16string_view who
         std::u16string compact;
         for (std::size_t k = 0; k < shown.size(); ++k) {
             // A character outside the Basic Multilingual Plane is one blank, not two.
-            if (shown[k] == u'□' && k > 0 && shown[k - 1] == u'□' && k < shown.size() &&
+            if (shown[k] == u'□' && k > 0 && shown[k - 1] == u'□' &&
                 wholeText[static_cast<std::size_t>(line.lineStart) + k] >= 0xDC00 &&
                 wholeText[static_cast<std::size_t>(line.lineStart) + k] <= 0xDFFF)
                 continue;
