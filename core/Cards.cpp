@@ -4,6 +4,7 @@
 
 #include "Content.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -85,49 +86,137 @@ std::u16string CardSection(const VerseEntry &entry)
 namespace {
 
 // FNV-1a over the UTF-8 of the parts, each ended by a byte no UTF-8 text holds.
-std::string IdOf(const std::vector<std::u16string_view> &parts)
+std::string HashedId(std::string_view prefix, const std::vector<std::u16string> &parts)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    const auto add = [&hash](std::string_view bytes) {
-        for (const char c : bytes) {
+    for (const auto &part : parts) {
+        for (const char c : Utf8FromUtf16(part)) {
             hash ^= static_cast<unsigned char>(c);
             hash *= 1099511628211ULL;
         }
         hash ^= 0xFF;
         hash *= 1099511628211ULL;
-    };
-    for (const std::u16string_view part : parts)
-        add(Utf8FromUtf16(part));
+    }
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return "morvasti-" + std::string(digits);
+    return std::string(prefix) + digits;
+}
+
+std::string HeaderLines()
+{
+    std::string out = "#separator:tab\n#html:true\n";
+    out += "#deck column:" + std::to_string(kCardsDeckColumn) + "\n";
+    out += "#tags column:" + std::to_string(kCardsTagsColumn) + "\n";
+    out += "#guid column:" + std::to_string(kCardsGuidColumn) + "\n";
+    return out;
+}
+
+std::string VerseBack(const VerseEntry &entry)
+{
+    std::string back;
+    bool firstLine = true;
+    for (const VerseLine &line : entry.verse) {
+        if (!firstLine)
+            back += "<br>";
+        firstLine = false;
+        back += EscapedHtml(line.first);
+        if (!line.second.empty())
+            back += EscapedHtml(u"\u3000") + EscapedHtml(line.second);
+    }
+    return back;
+}
+
+std::string Tags(std::u16string_view category, const std::u16string &section)
+{
+    std::string tags = Tag(category);
+    if (!section.empty())
+        tags += (tags.empty() ? "" : " ") + Tag(section);
+    return tags;
+}
+
+void AppendCard(std::string &out, std::string_view front, std::string_view back, std::u16string_view category,
+                std::string_view tags, std::string_view id)
+{
+    AppendField(out, front);
+    out += '\t';
+    AppendField(out, back);
+    out += '\t';
+    AppendField(out, "Morvasti::" + Utf8FromUtf16(category));
+    out += '\t';
+    AppendField(out, tags);
+    out += '\t';
+    AppendField(out, id);
+    out += '\n';
 }
 
 } // namespace
 
 std::string CardId(const VerseEntries &entries, const VerseEntry &entry)
 {
-    const std::u16string section = CardSection(entry);
-    return IdOf({CategoryName(entries, entry), section, entry.name});
+    return HashedId("morvasti-", {std::u16string(CategoryName(entries, entry)), CardSection(entry),
+                                  std::u16string(entry.name)});
 }
 
 std::string EditedCardId(const VerseEntries &entries, const VerseEntry &entry)
 {
-    const std::u16string section = CardSection(entry);
-    std::vector<std::u16string_view> parts{CategoryName(entries, entry), section, entry.name, u"改"};
+    std::vector<std::u16string> parts{std::u16string(CategoryName(entries, entry)), CardSection(entry),
+                                      std::u16string(entry.name), u"改"};
     for (const VerseLine &line : entry.verse) {
-        parts.push_back(line.first);
-        parts.push_back(line.second);
+        parts.emplace_back(line.first);
+        parts.emplace_back(line.second);
     }
-    return IdOf(parts);
+    return HashedId("morvasti-", parts);
+}
+
+std::string CompositionCardId(const VerseEntries &entries, const VerseEntry &entry, std::u16string_view formula,
+                              std::int32_t sameNameBefore)
+{
+    // The verse card's id hashes three parts; this one five, and its prefix differs too.
+    return HashedId("morvasti-c", {std::u16string(CategoryName(entries, entry)), CardSection(entry),
+                                   std::u16string(entry.name), std::u16string(formula),
+                                   Utf16FromUtf8(std::to_string(sameNameBefore))});
+}
+
+std::string CompositionCardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope,
+                                 const DrugLayer &layer)
+{
+    std::string out = HeaderLines();
+    for (const std::int32_t index : scope) {
+        if (index < 0 || index >= static_cast<std::int32_t>(entries.entries.size()))
+            continue;
+        const VerseEntry &entry = entries.entries[index];
+        const std::u16string code = EntryCode(entries, entry);
+        if (code.empty())
+            continue;
+        const std::u16string_view category = CategoryName(entries, entry);
+        const std::u16string section = CardSection(entry);
+        const std::string verse = VerseBack(entry);
+        const std::string tags = Tags(category, section);
+        std::vector<std::u16string_view> named;
+        for (const FormulaId id : layer.FormulasOfEntry(code, entry.name)) {
+            const Formula *formula = layer.FormulaAt(id);
+            if (!formula)
+                continue;
+            const auto before = static_cast<std::int32_t>(std::count(named.begin(), named.end(), formula->name));
+            named.push_back(formula->name);
+            std::u16string drugs;
+            for (const FormulaDrug &drug : formula->drugs) {
+                if (!drugs.empty())
+                    drugs += u"、";
+                drugs += layer.DrugName(drug.drug);
+                if (drug.atDecocting)
+                    drugs += u"（煎加）";
+            }
+            AppendCard(out, EscapedHtml(formula->name), EscapedHtml(drugs) + "<br>" + verse, category, tags,
+                       CompositionCardId(entries, entry, formula->name, before));
+        }
+    }
+    return out;
 }
 
 std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope)
 {
-    std::string out = "#separator:tab\n#html:true\n";
-    out += "#deck column:" + std::to_string(kCardsDeckColumn) + "\n";
-    out += "#tags column:" + std::to_string(kCardsTagsColumn) + "\n";
-    out += "#guid column:" + std::to_string(kCardsGuidColumn) + "\n";
+    std::string out = HeaderLines();
     for (const std::int32_t index : scope) {
         if (index < 0 || index >= static_cast<std::int32_t>(entries.entries.size()))
             continue;
@@ -142,32 +231,9 @@ std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_
             front += u"：";
         front += entry.name;
 
-        std::string back;
-        bool firstLine = true;
-        for (const VerseLine &line : entry.verse) {
-            if (!firstLine)
-                back += "<br>";
-            firstLine = false;
-            back += EscapedHtml(line.first);
-            if (!line.second.empty())
-                back += EscapedHtml(u"\u3000") + EscapedHtml(line.second);
-        }
-
-        std::string tags = Tag(category);
-        if (!section.empty())
-            tags += (tags.empty() ? "" : " ") + Tag(section);
-
-        AppendField(out, EscapedHtml(front));
-        out += '\t';
-        AppendField(out, back);
-        out += '\t';
-        AppendField(out, "Morvasti::" + Utf8FromUtf16(category));
-        out += '\t';
-        AppendField(out, tags);
-        out += '\t';
-        AppendField(out, DifferenceFromBook(entries, index).Differs() ? EditedCardId(entries, entry)
-                                                                      : CardId(entries, entry));
-        out += '\n';
+        AppendCard(out, EscapedHtml(front), VerseBack(entry), category, Tags(category, section),
+                   DifferenceFromBook(entries, index).Differs() ? EditedCardId(entries, entry)
+                                                                : CardId(entries, entry));
     }
     return out;
 }

@@ -24,6 +24,7 @@
 // inside it doubled. No note type is named: its default name depends on the importer's
 // language.
 
+#include "Drugs.h"
 #include "VerseEntries.h"
 
 #include <cstdint>
@@ -52,5 +53,19 @@ std::string EditedCardId(const VerseEntries &entries, const VerseEntry &entry);
 // The header lines and one card an entry, in the order given (an index out of range gives
 // none). Every line ends with LF.
 std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope);
+
+// Composition cards: one a formula that an entry's verse names (the entry's own first, then
+// those made from it or named beside it, as DrugLayer::FormulasOfEntry gives them). The front
+// is the formula's name, the back its drugs in full names in the verse's order, joined by "、"
+// (a drug added at decocting followed by "（煎加）"), then "<br>" and the entry's verse as on
+// the verse card. Deck and tags are the verse card's. The id is "morvasti-c" and 16 hex digits of a hash of category, section, entry name, formula name and
+// the formula's place among the entry's formulas of that name, so never a verse card's id.
+std::string CompositionCardId(const VerseEntries &entries, const VerseEntry &entry, std::u16string_view formula,
+                              std::int32_t sameNameBefore);
+
+// The header lines and the composition cards of the entries given, in their order; an entry
+// whose verse names no formula of the layer (an edited heading) gives none.
+std::string CompositionCardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope,
+                                 const DrugLayer &layer);
 
 } // namespace morvasti

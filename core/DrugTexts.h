@@ -11,5 +11,7 @@ namespace morvasti {
 // compositions.txt a line for each formula (docs/drugs.md).
 std::string_view VerseDrugsText();
 std::string_view CompositionsText();
+// The names the 组成 drill takes as the same drug, and the near names it refuses with a reason.
+std::string_view DrugNamesText();
 
 } // namespace morvasti

@@ -68,6 +68,10 @@ const std::vector<RecitationWayInfo> &RecitationWays()
 
 const RecitationWayInfo &WayInfo(RecitationWay way)
 {
+    static const RecitationWayInfo composition{RecitationWay::Composition, u"组成", u"方",
+                                               u"给出每味药的第一个字", true};
+    if (way == RecitationWay::Composition)
+        return composition;
     for (const RecitationWayInfo &info : RecitationWays())
         if (info.way == way)
             return info;
@@ -193,6 +197,28 @@ StartOutcome RecitationSession::Start(std::uint32_t seed)
         return StartWith({}, std::move(items), seed);
     }
     m_cues.clear();
+    m_formulas.clear();
+    if (m_runWay == RecitationWay::Composition) {
+        // Every formula an entry's verse names, the entry's own first, found by the entry's
+        // place (a heading's edited name still finds them); a heading without its numeral none.
+        const DrugLayer &layer = CarriedDrugs();
+        std::vector<std::int32_t> items;
+        for (const std::int32_t entry : entries) {
+            const VerseEntry &e = m_runText->entries[entry];
+            const std::u16string code = EntryCode(*m_runText, e);
+            if (code.empty())
+                continue;
+            for (const FormulaId formula : layer.FormulasOfEntry(code, e.name)) {
+                items.push_back(static_cast<std::int32_t>(m_formulas.size()));
+                m_formulas.emplace_back(entry, formula);
+            }
+        }
+        if (items.empty()) {
+            m_run.reset();
+            return StartOutcome::NoneInScope;
+        }
+        return StartWith({}, std::move(items), seed);
+    }
     return StartWith(std::move(entries), {}, seed);
 }
 
@@ -203,7 +229,7 @@ StartOutcome RecitationSession::RetryMissed(std::uint32_t seed)
     std::vector<std::int32_t> items = m_run->NeededMore();
     std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
-    if (m_runWay == RecitationWay::NextHalf)
+    if (ByIndex())
         return StartWith({}, std::move(items), seed);
     return StartWith(std::move(items), {}, seed);
 }
@@ -212,7 +238,7 @@ StartOutcome RecitationSession::StartWith(std::vector<std::int32_t> entries, std
                                           std::uint32_t seed)
 {
     m_seed = seed;
-    std::vector<std::int32_t> items = m_runWay == RecitationWay::NextHalf ? std::move(cueItems) : std::move(entries);
+    std::vector<std::int32_t> items = ByIndex() ? std::move(cueItems) : std::move(entries);
     m_run.emplace(Ordered(std::move(items), m_order, seed));
     Enter();
     return StartOutcome::Started;
@@ -227,6 +253,21 @@ RecitationItem RecitationSession::ItemOf(std::int32_t runItem) const
         item.cue = std::u16string(cue.cue);
         item.halves.emplace_back(cue.answer);
         item.lineEnds.push_back(true);
+        return item;
+    }
+    if (m_runWay == RecitationWay::Composition) {
+        const auto [entry, formulaId] = m_formulas[runItem];
+        const DrugLayer &layer = CarriedDrugs();
+        const Formula *formula = layer.FormulaAt(formulaId);
+        item.entry = entry;
+        item.formula = formulaId;
+        if (formula) {
+            item.cue = formula->name;
+            for (const FormulaDrug &drug : formula->drugs) {
+                item.halves.emplace_back(layer.DrugName(drug.drug));
+                item.lineEnds.push_back(true);
+            }
+        }
         return item;
     }
     item.entry = runItem;
@@ -248,6 +289,7 @@ void RecitationSession::Enter()
     m_typed.clear();
     m_checked = m_right = m_gaveUp = false;
     m_result = {};
+    m_composition = {};
     m_choices.clear();
     if (!Running()) {
         m_item = {};
@@ -324,6 +366,14 @@ CheckOutcome RecitationSession::Check()
             return SpellsName(n, m_typed) || SpelledByInitials(n, m_typed);
         });
         m_result = CompareRecitation(name, named ? std::u16string(name) : m_typed);
+    } else if (m_runWay == RecitationWay::Composition) {
+        const Formula *formula = CarriedDrugs().FormulaAt(m_item.formula);
+        if (!formula)
+            return CheckOutcome::NotNow;
+        m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula, m_typed);
+        m_right = m_composition.AllRight();
+        m_checked = true;
+        return CheckOutcome::Checked;
     } else {
         std::u16string verse;
         for (const std::u16string &half : m_item.halves)
@@ -341,6 +391,14 @@ bool RecitationSession::GiveUp()
 {
     if (!Running() || !WayInfo(m_runWay).typed || m_checked)
         return false;
+    if (m_runWay == RecitationWay::Composition) {
+        if (const Formula *formula = CarriedDrugs().FormulaAt(m_item.formula))
+            m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula,
+                                             m_typed.size() > kRecitationLimit ? std::u16string_view() : m_typed);
+        m_right = false;
+        m_checked = m_gaveUp = true;
+        return true;
+    }
     std::u16string verse;
     if (m_runWay == RecitationWay::Name)
         verse = m_runText->entries[m_item.entry].name;
@@ -357,6 +415,19 @@ std::u16string RecitationSession::ScoreText() const
 {
     if (!m_checked || m_runWay == RecitationWay::Name)
         return {};
+    if (m_runWay == RecitationWay::Composition) {
+        const std::int32_t wrong = static_cast<std::int32_t>(std::count_if(
+            m_composition.marks.begin(), m_composition.marks.end(), [](const DrugMark &mark) {
+                return mark.kind == DrugMarkKind::Near || mark.kind == DrugMarkKind::Extra;
+            }));
+        std::int32_t rightAsked = 0;
+        for (const DrugMark &mark : m_composition.marks)
+            rightAsked += mark.kind == DrugMarkKind::Right && !mark.atDecocting ? 1 : 0;
+        std::u16string text = Number(rightAsked) + u" / " + Number(m_composition.asked) + u" 味";
+        if (wrong > 0)
+            text += u"，错 " + Number(wrong) + u" 味";
+        return text;
+    }
     std::u16string text = Number(m_result.right) + u" / " + Number(m_result.verseChars) + u" 字";
     if (m_result.extra > 0)
         text += u"，多 " + Number(m_result.extra) + u" 字";
@@ -415,6 +486,12 @@ std::u16string RecitationSession::HintCharacter() const
         return FirstCharacter(m_item.halves.front());
     if (m_runWay == RecitationWay::Name)
         return FirstCharacter(m_runText->entries[m_item.entry].name);
+    if (m_runWay == RecitationWay::Composition) {
+        std::u16string out;
+        for (const std::u16string &drug : m_item.halves)
+            out += (out.empty() ? u"" : u" ") + FirstCharacter(drug);
+        return out;
+    }
     return {};
 }
 
@@ -427,7 +504,8 @@ std::vector<SummaryRow> RecitationSession::Summary() const
         const RecitationItem item = ItemOf(runItem);
         SummaryRow row;
         row.entry = item.entry;
-        row.what = std::u16string(m_runText->entries[item.entry].name);
+        row.what = m_runWay == RecitationWay::Composition ? item.cue
+                                                          : std::u16string(m_runText->entries[item.entry].name);
         if (m_runWay == RecitationWay::NextHalf)
             row.what += u"：" + item.halves.front();
         row.misses = m_run->Misses(runItem);

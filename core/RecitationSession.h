@@ -7,6 +7,7 @@
 // choices of 认方, the hint, and what the summary shows. Everything a reader can do is a call
 // here; the window shows what it gives and forwards keys and clicks. Standard library only.
 
+#include "DrugDrill.h"
 #include "Recitation.h"
 #include "RecitationRun.h"
 #include "VerseEntries.h"
@@ -26,6 +27,7 @@ enum class RecitationWay : std::uint8_t {
     NextHalf, // 接句: the half that follows a half
     Name,     // 认方: the formula named from its verse
     Follow,   // 跟读: each half read aloud and shown, then a pause as long to say it after
+    Composition, // 组成: a formula's name shown, its drugs typed in full names in any order
 };
 
 // A way as the window lists it. A new way is a row of RecitationWays() and its cases here.
@@ -38,7 +40,8 @@ struct RecitationWayInfo
     bool typed = false;        // an answer is typed and checked
 };
 
-// In the order the window offers them.
+// In the order the window offers them. 组成 is not among them until the window shows its
+// items (the drugs' marks, not characters'); WayInfo knows it, and a session runs it.
 const std::vector<RecitationWayInfo> &RecitationWays();
 const RecitationWayInfo &WayInfo(RecitationWay way);
 
@@ -49,8 +52,9 @@ inline constexpr std::int32_t kMostFollowRepeats = 3;
 struct RecitationItem
 {
     std::int32_t entry = -1;
-    std::u16string cue;                 // 接句: the half shown
-    std::vector<std::u16string> halves; // what is recited; 认方: the verse's halves
+    std::u16string cue;                 // 接句: the half shown; 组成: the formula's name
+    std::vector<std::u16string> halves; // what is recited; 认方: the verse's halves; 组成: the drugs' full names
+    FormulaId formula = kNoFormula;     // 组成: the formula asked
     std::vector<bool> lineEnds;         // per half: whether it ends a line
 };
 
@@ -158,7 +162,10 @@ public:
     bool GaveUp() const { return m_gaveUp; }
     bool Right() const { return m_right; }
     const RecitationResult &Result() const { return m_result; }
-    // "28 / 28 字", with "，多 3 字" for extras; empty before a check.
+    // 组成: each drug right, near, missing, optional or extra, once checked (or given up).
+    const CompositionResult &CompositionMarks() const { return m_composition; }
+    // "28 / 28 字", with "，多 3 字" for extras; 组成: "3 / 4 味", with "，错 1 味" for near and
+    // extra names; empty before a check.
     std::u16string ScoreText() const;
     // After a check: the item is answered, the next one comes (or the summary).
     bool Next();
@@ -170,7 +177,8 @@ public:
     std::u16string NameShown() const;
 
     // 首字提示, where it applies now. 默写: per half whether its first character shows (until
-    // the typed text reaches it). 接句 and 认方: the character given.
+    // the typed text reaches it). 接句 and 认方: the character given. 组成: the first character
+    // of each drug in order, separated by spaces ("人 白 茯 甘").
     std::vector<bool> HintedHalves() const;
     std::u16string HintCharacter() const;
 
@@ -187,6 +195,7 @@ private:
     void FollowCaret();
     void Enter(); // the item now at the front of the run, fresh
     void Answer(bool right);
+    bool ByIndex() const { return m_runWay == RecitationWay::NextHalf || m_runWay == RecitationWay::Composition; }
 
     std::shared_ptr<const VerseEntries> m_text;
     std::shared_ptr<const VerseEntries> m_runText;
@@ -200,6 +209,8 @@ private:
 
     std::optional<RecitationRun> m_run;
     std::vector<HalfLineCue> m_cues;
+    std::vector<std::pair<std::int32_t, FormulaId>> m_formulas; // 组成: the run's items (entry, formula)
+    CompositionResult m_composition;
     std::uint32_t m_seed = 0;
     RecitationItem m_item;
     std::int32_t m_shown = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+
 using namespace morvasti;
 
 namespace {
@@ -357,4 +358,66 @@ TEST(SessionTest, FollowReadsEveryHalfItsTimesInOrder)
         other.SetRepeats(asked);
         EXPECT_EQ(other.Repeats(), kept);
     }
+}
+
+// 组成 on 四君子汤's entry: 四君子汤, 六君子汤, 异功散, 香砂六君子汤 …, each asked until once
+// right; the summary names the formulas missed, and a retry asks only those.
+TEST(SessionTest, CompositionAsksEachFormulaOfTheEntryAndRelearnsTheMissed)
+{
+    RecitationSession session = SessionAt(u"四君子汤", RecitationWay::Composition, true);
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    const std::int32_t total = session.Total();
+    ASSERT_GE(total, 3);
+    EXPECT_EQ(session.Item().cue, u"四君子汤");
+    EXPECT_EQ(session.HintCharacter(), u"人 白 茯 甘");
+
+    // One near and one left out: wrong, scored out of the drugs asked.
+    session.Type(u"党参、白术、茯苓");
+    ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+    EXPECT_FALSE(session.Right());
+    EXPECT_EQ(session.ScoreText(), u"2 / 4 味，错 1 味");
+    EXPECT_EQ(session.CompositionMarks().marks.front().kind, DrugMarkKind::Near);
+    ASSERT_TRUE(session.Next());
+
+    for (int guard = 0; session.Running() && guard < 100; ++guard) {
+        std::u16string typed;
+        for (const std::u16string &drug : session.Item().halves)
+            typed += drug + u" ";
+        // 六君子汤 with 橘皮 for 陈皮: the same drug, right.
+        if (session.Item().cue == u"六君子汤")
+            typed = u"人参 白术 茯苓 甘草 半夏 橘皮";
+        session.Type(typed);
+        ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+        EXPECT_TRUE(session.Right()) << Utf8FromUtf16(session.Item().cue);
+        ASSERT_TRUE(session.Next());
+    }
+    ASSERT_TRUE(session.Finished());
+    EXPECT_EQ(session.RightAtFirstTry(), total - 1);
+    const auto rows = session.Summary();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows.front().what, u"四君子汤");
+    EXPECT_EQ(rows.front().misses, 1);
+
+    ASSERT_EQ(session.RetryMissed(2), StartOutcome::Started);
+    EXPECT_EQ(session.Total(), 1);
+    EXPECT_EQ(session.Item().cue, u"四君子汤");
+    ASSERT_TRUE(session.GiveUp());
+    EXPECT_FALSE(session.Right());
+    EXPECT_EQ(session.CompositionMarks().marks.size(), 4U);
+}
+
+// The entry's formulas are found by its place (1.1) when its heading's name is edited.
+TEST(SessionTest, CompositionOfAnEditedHeadingAsksTheEntrysFormula)
+{
+    std::u16string text = CarriedVerse();
+    const auto at = text.find(u"．四君子汤\r\n");
+    ASSERT_NE(at, std::u16string::npos);
+    text.replace(at + 1, 4, u"四君子方");
+    RecitationSession session;
+    session.SetText(text);
+    session.SetCaret(static_cast<std::int32_t>(at));
+    session.SetWay(RecitationWay::Composition);
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_EQ(session.Item().cue, u"四君子汤");
+    EXPECT_EQ(session.Item().halves.size(), 4U);
 }
