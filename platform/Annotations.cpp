@@ -65,6 +65,17 @@ int AnnotationBand(const QFont &textFont)
     return static_cast<int>(std::ceil(extent.height())) + 2 * kGap;
 }
 
+// A reading's box from the pen: its glyphs' ink, widened to its advance. The ink alone is not
+// enough where the font engine rounds the glyphs' places as it draws them (GDI under Wine draws
+// a reading up to two pixels wider than its tight box at 12 px); the advance holds them.
+static QRectF ReadingBox(const QFontMetricsF &metrics, const QString &reading)
+{
+    const QRectF ink = metrics.tightBoundingRect(reading);
+    const qreal left = std::min<qreal>(ink.left(), 0);
+    const qreal right = std::max<qreal>(ink.right(), metrics.horizontalAdvance(reading));
+    return QRectF(left, ink.top(), right - left, ink.height());
+}
+
 qreal AnnotationGap(const QFont &annotationFont)
 {
     const int em = annotationFont.pixelSize() > 0 ? annotationFont.pixelSize()
@@ -109,7 +120,7 @@ QList<QTextLayout::FormatRange> AnnotationSpacing(const QString &text, const Ann
             continue;
         // Each one's glyphs drawn centred over its characters: their centres must stand apart
         // by half of each one's glyphs, and the gap.
-        const qreal needed = (readings.tightBoundingRect(a.text).width() + readings.tightBoundingRect(b.text).width()) / 2 + gap;
+        const qreal needed = (ReadingBox(readings, a.text).width() + ReadingBox(readings, b.text).width()) / 2 + gap;
         const qreal has = widthOf(a.position, aEnd) / 2 + widthOf(aEnd, b.position) +
                           widthOf(b.position, b.position + b.length) / 2;
         if (needed <= has)
@@ -165,7 +176,7 @@ QList<AnnotationPainter::Placed> AnnotationPainter::Place(const QTextLayout &lay
         if (right <= left)
             continue;
         // The glyphs' box, from the pen's position.
-        const QRectF glyphs = metrics.tightBoundingRect(a.text);
+        const QRectF glyphs = ReadingBox(metrics, a.text);
         qreal x = std::max(0.0, (left + right - glyphs.width()) / 2);
         if (previousLine == line.lineNumber())
             x = std::max(x, previousRight + gap);

@@ -349,8 +349,11 @@ void ReadingsTest::wideReadingsSpaceTheirCharacters()
     QCOMPARE(gaps.pairs, 2);
     QVERIFY2(gaps.smallest >= AnnotationGap(readings.Font()) - 0.01, qPrintable(QString::number(gaps.smallest)));
     for (int i = 0; i < 3; ++i) {
-        // Natural width, centred over its own character (its glyph, not the spacing after it).
-        QCOMPARE(boxes[i].width(), metrics.tightBoundingRect(reading).width());
+        // Natural width (its glyphs' ink, or its advance where that is wider: never narrowed),
+        // centred over its own character (its glyph, not the spacing after it).
+        const QRectF ink = metrics.tightBoundingRect(reading);
+        const qreal natural = std::max<qreal>(ink.right(), metrics.horizontalAdvance(reading)) - std::min<qreal>(ink.left(), 0);
+        QCOMPARE(boxes[i].width(), natural);
         const qreal left = origin.x() + line.cursorToX(2 + i);
         const qreal glyph = QFontMetricsF(font).horizontalAdvance(text.at(2 + i));
         const qreal centre = boxes[i].center().x();
