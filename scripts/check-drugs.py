@@ -5,9 +5,9 @@
 verse: the mentions file holds the verse's lines, each mention on the characters of its line,
 none on a heading, entry line, 增辑, appendix heading or empty line, spans never partly
 overlapping; every formula's drugs are among its entry's mentions, or are its base's drugs with
-its changes; every entry, and every formula the verse names inside another's verse that is
-listed here, has its line; full names are the standard ones. Prints every fault and exits 1 if
-there is one."""
+its changes, the base's first in the base's order; every entry, and every formula the verse
+names inside another's verse that is listed here, has its line; full names are the standard
+ones. Prints every fault and exits 1 if there is one."""
 
 import collections
 import pathlib
@@ -63,6 +63,10 @@ NAMED_OUTSIDE_FORMULAS = {
 ADDED_THROUGH_A_NAME = {
     ("大橘皮汤", "滑石"): "五苓六一二方缀: 六一散 (滑石 甘草) joined to 五苓散",
     ("大橘皮汤", "甘草"): "五苓六一二方缀: 六一散 (滑石 甘草) joined to 五苓散",
+    ("八珍汤", "人参"): "八珍合入四君子: 四君子汤 joined to 四物汤",
+    ("八珍汤", "白术"): "八珍合入四君子: 四君子汤 joined to 四物汤",
+    ("八珍汤", "茯苓"): "八珍合入四君子: 四君子汤 joined to 四物汤",
+    ("八珍汤", "甘草"): "八珍合入四君子: 四君子汤 joined to 四物汤",
 }
 
 CHANGE = re.compile(r"^[+-][^\s+*-]+$")
@@ -244,6 +248,10 @@ def main():
                     want.remove(drug)
                 else:
                     fault(where, f"{f['name']}: -{drug} is not in {f['base']}")
+            kept = [drug for drug in want if drug in formulas[j]["drugs"]]
+            if sorted(f["drugs"]) == sorted(want) and f["drugs"][:len(kept)] != kept:
+                fault(where, f"{f['name']}: lists {' '.join(f['drugs'])}, but {f['base']}'s drugs "
+                             f"come first in its order: {' '.join(kept)}")
             if sorted(f["drugs"]) != sorted(want):
                 fault(where, f"{f['name']}: lists {' '.join(f['drugs'])}, but {f['base']} "
                              f"{' '.join(f['changes'])} gives {' '.join(want)}")
