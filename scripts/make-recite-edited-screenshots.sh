@@ -16,10 +16,7 @@ build=${1:-build}
 out=${2:-$build/shots}
 mkdir -p "$out"
 . scripts/x11-session.sh
-app=""
-cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+stop_reader_at_exit
 start_x11_session "${3:-1280x1024}" || exit 1
 private_runtime_dir
 for scale in 1 1.5 2; do

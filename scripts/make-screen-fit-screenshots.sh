@@ -13,10 +13,7 @@ build=${1:-build}
 out=${2:-$build/shots}
 mkdir -p "$out"
 . scripts/x11-session.sh
-app=""
-cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+stop_reader_at_exit
 
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 wait_windows() { # PID COUNT

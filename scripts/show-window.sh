@@ -13,10 +13,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 . "$(dirname "$0")/x11-session.sh"
-app=""
-cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+stop_reader_at_exit
 start_x11_session || exit 1
 private_runtime_dir
 "$binary" &

@@ -81,3 +81,11 @@ stop_x11() {
     x11_dir=""
     return 0
 }
+
+# For the screenshot makers: at exit, ends the reader they started (its pid in $app) and the X
+# session; an interrupt exits.
+stop_reader_at_exit() {
+    app=""
+    trap '[ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11' EXIT
+    trap 'exit 1' INT TERM
+}
