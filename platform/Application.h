@@ -65,15 +65,22 @@ void RunHandler(const std::function<void()> &handler);
 // through this, so that an exception in any of them is reported in the one place. The handler
 // takes the signal's arguments, or none.
 //     connect(button, &TButton::Click, this, Guarded([this] { Start(); }));
+namespace detail {
+// The call is chosen in a function template of its own: clang 14 checks a lambda's body inside a
+// generic lambda eagerly, the branch that an `if constexpr` there leaves out too.
+template <class Handler, class... Arguments> void CallWith(const Handler &handler, Arguments &...arguments)
+{
+    if constexpr (std::is_invocable_v<const Handler &, Arguments &...>)
+        handler(arguments...);
+    else
+        handler();
+}
+} // namespace detail
+
 template <class Handler> auto Guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...arguments) {
-        RunHandler([&] {
-            if constexpr (std::is_invocable_v<const Handler &, decltype(arguments)...>)
-                handler(std::forward<decltype(arguments)>(arguments)...);
-            else
-                handler();
-        });
+        RunHandler([&] { detail::CallWith(handler, arguments...); });
     };
 }
 
