@@ -76,12 +76,12 @@ void PrepareVerse(bool large)
     cursor.insertText(filler);
 }
 
-TFindWindow *FindWindowOnVerse(bool large)
+FindWindow *FindWindowOnVerse(bool large)
 {
     PrepareVerse(large);
     Form1->PageControl1->SetActivePage(Form1->TabSheet2);
     Form1->OpenFind();
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     (void)QTest::qWaitForWindowExposed(find);
     return find;
 }
@@ -90,7 +90,7 @@ TFindWindow *FindWindowOnVerse(bool large)
 // list and the counter have been painted.
 void Keystroke(benchmark::State &state, bool large, const QString &before, const QString &key)
 {
-    TFindWindow *find = FindWindowOnVerse(large);
+    FindWindow *find = FindWindowOnVerse(large);
     PaintCounter list(find->List->viewport());
     PaintCounter counter(find->Counter);
     const QList<PaintCounter *> both{&list, &counter};

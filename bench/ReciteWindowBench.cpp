@@ -79,7 +79,7 @@ void PlainDialog(benchmark::State &state)
 void OpenRecitation(benchmark::State &state)
 {
     TimeFirstFrame(state, [] {
-        auto *window = new TRecitationWindow(Form1, Form1->Memo2);
+        auto *window = new RecitationWindow(Form1, Form1->Memo2);
         window->Open();
         return window;
     });

@@ -52,7 +52,7 @@ QColor OtherMarkColour()
 
 } // namespace
 
-TFindWindow::TFindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo *()> paneShown)
+FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo *()> paneShown)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner), m_paneShown(std::move(paneShown)), m_hits(new HitListModel(this))
@@ -140,7 +140,7 @@ TFindWindow::TFindWindow(QWidget *owner, TPageControl *pages, std::function<TMem
         connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
 }
 
-TFindWindow::~TFindWindow()
+FindWindow::~FindWindow()
 {
     if (m_pane) {
         ShowSelectionWithoutFocus(false);
@@ -148,12 +148,12 @@ TFindWindow::~TFindWindow()
     }
 }
 
-bool TFindWindow::Stale() const
+bool FindWindow::Stale() const
 {
     return !m_document || !m_document->IsCurrent(m_hits->Text());
 }
 
-void TFindWindow::SetPane(TMemo *pane)
+void FindWindow::SetPane(TMemo *pane)
 {
     if (pane == m_pane)
         return;
@@ -193,7 +193,7 @@ void TFindWindow::SetPane(TMemo *pane)
         Search();
 }
 
-void TFindWindow::Open()
+void FindWindow::Open()
 {
     SetPane(m_paneShown());
     if (m_pane) {
@@ -218,7 +218,7 @@ void TFindWindow::Open()
     }));
 }
 
-void TFindWindow::Search()
+void FindWindow::Search()
 {
     if (!m_pane)
         return;
@@ -228,20 +228,20 @@ void TFindWindow::Search()
     UpdateMarks();
 }
 
-void TFindWindow::SearchIfStale()
+void FindWindow::SearchIfStale()
 {
     if (Stale())
         Search();
 }
 
-int TFindWindow::CurrentHit() const
+int FindWindow::CurrentHit() const
 {
     if (!m_pane || Stale())
         return -1;
     return m_hits->HitExactly(m_pane->SelStart(), m_pane->SelLength());
 }
 
-void TFindWindow::ShowCurrent()
+void FindWindow::ShowCurrent()
 {
     const int count = m_hits->Count();
     const int current = CurrentHit();
@@ -262,7 +262,7 @@ void TFindWindow::ShowCurrent()
     }
 }
 
-void TFindWindow::Step(bool backwards)
+void FindWindow::Step(bool backwards)
 {
     if (!m_pane)
         SetPane(m_paneShown());
@@ -293,7 +293,7 @@ void TFindWindow::Step(bool backwards)
     GoTo(target);
 }
 
-void TFindWindow::GoTo(int row)
+void FindWindow::GoTo(int row)
 {
     SearchIfStale();
     if (!m_pane || row < 0 || row >= m_hits->Count())
@@ -308,7 +308,7 @@ void TFindWindow::GoTo(int row)
     UpdateMarks();
 }
 
-bool TFindWindow::IsVisibleInPane(int wholeTextPosition) const
+bool FindWindow::IsVisibleInPane(int wholeTextPosition) const
 {
     QTextCursor at(m_pane->document());
     at.setPosition(m_pane->DocumentPosition(wholeTextPosition));
@@ -316,7 +316,7 @@ bool TFindWindow::IsVisibleInPane(int wholeTextPosition) const
     return caret.top() >= 0 && caret.bottom() < m_pane->viewport()->height();
 }
 
-void TFindWindow::UpdateMarks()
+void FindWindow::UpdateMarks()
 {
     // Setting the marks can lay out lines that were not laid out yet (after a change of size or
     // of the space above the lines); a wrapped one changes the pane's scroll range, whose signal
@@ -333,7 +333,7 @@ void TFindWindow::UpdateMarks()
     m_marking = false;
 }
 
-void TFindWindow::SetMarks()
+void FindWindow::SetMarks()
 {
     if (!m_pane)
         return;
@@ -358,7 +358,7 @@ void TFindWindow::SetMarks()
     m_document->SetMarks(PaneDocument::Layer::Find, std::move(marks));
 }
 
-void TFindWindow::ShowSelectionWithoutFocus(bool show)
+void FindWindow::ShowSelectionWithoutFocus(bool show)
 {
     if (show == m_paletteLent)
         return;
@@ -375,7 +375,7 @@ void TFindWindow::ShowSelectionWithoutFocus(bool show)
     m_paletteLent = show;
 }
 
-void TFindWindow::keyPressEvent(QKeyEvent *event)
+void FindWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
@@ -404,7 +404,7 @@ void TFindWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TFindWindow::showEvent(QShowEvent *event)
+void FindWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_placed) {
@@ -413,7 +413,7 @@ void TFindWindow::showEvent(QShowEvent *event)
     }
 }
 
-void TFindWindow::done(int result)
+void FindWindow::done(int result)
 {
     QDialog::done(result);
     UpdateMarks();

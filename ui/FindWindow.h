@@ -31,14 +31,14 @@ class TPageControl;
 // the hit that is current is the one that the pane's selection covers.
 //
 // The main window creates it at the first Ctrl+F; nothing of it exists before.
-class TFindWindow : public QDialog
+class FindWindow : public QDialog
 {
     Q_OBJECT
 public:
     // paneShown answers which pane the page shown holds; pages tells when the page changes.
-    TFindWindow(QWidget *owner, platform::TPageControl *pages,
+    FindWindow(QWidget *owner, platform::TPageControl *pages,
                 std::function<platform::TMemo *()> paneShown);
-    ~TFindWindow() override;
+    ~FindWindow() override;
 
     // Ctrl+F: the window opens (or comes to the front) with the query selected, prefilled with
     // the pane's selection where that is a part of one line.

@@ -15,7 +15,7 @@
 #include <QTextBlock>
 
 using platform::TMemo;
-using platform::TSpeechSegment;
+using platform::SpeechSegment;
 
 namespace {
 
@@ -28,9 +28,9 @@ QColor ReadingMarkColour()
 // How long the status bar shows that no voice is to be had, before its panels come back.
 constexpr int kMessageTime = 8000;
 
-QList<TSpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &composed)
+QList<SpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &composed)
 {
-    QList<TSpeechSegment> out;
+    QList<SpeechSegment> out;
     out.reserve(static_cast<qsizetype>(composed.size()));
     for (const auto &s : composed)
         out.push_back({s.start, s.length, QString::fromLatin1(s.spoken.data(), static_cast<qsizetype>(s.spoken.size())),
@@ -40,7 +40,7 @@ QList<TSpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &com
 
 // What 朗读 at position reads: the selection, else the verse pane's formula at position, else
 // the introduction's paragraph there.
-QList<TSpeechSegment> SegmentsAt(TMemo *pane, int position, bool verse)
+QList<SpeechSegment> SegmentsAt(TMemo *pane, int position, bool verse)
 {
     const std::shared_ptr<const PaneText> text = PaneDocument::Of(pane)->Current();
     const std::u16string_view whole = text->View();
@@ -61,27 +61,27 @@ QList<TSpeechSegment> SegmentsAt(TMemo *pane, int position, bool verse)
 
 } // namespace
 
-QList<TSpeechSegment> SpeechSegmentsOf(const QString &text)
+QList<SpeechSegment> SpeechSegmentsOf(const QString &text)
 {
     return ToSegments(morvasti::ComposeSpeech(platform::View(text), 0, true));
 }
 
-TReadAloud::TReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
-    : QObject(parent), m_reader(new platform::TSpeechReader(this)), m_verse(verse), m_status(status)
+ReadAloud::ReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
+    : QObject(parent), m_reader(new platform::SpeechReader(this)), m_verse(verse), m_status(status)
 {
     using platform::Guarded;
-    connect(m_reader, &platform::TSpeechReader::SegmentStarted, this, Guarded([this](int index) { Mark(index); }));
-    connect(m_reader, &platform::TSpeechReader::Finished, this, Guarded([this] {
+    connect(m_reader, &platform::SpeechReader::SegmentStarted, this, Guarded([this](int index) { Mark(index); }));
+    connect(m_reader, &platform::SpeechReader::Finished, this, Guarded([this] {
         ClearMark();
         emit ReadingChanged(false);
     }));
-    connect(m_reader, &platform::TSpeechReader::Unavailable, this, Guarded([this] { ShowUnavailable(); }));
+    connect(m_reader, &platform::SpeechReader::Unavailable, this, Guarded([this] { ShowUnavailable(); }));
 }
 
-void TReadAloud::Read(TMemo *pane, int position)
+void ReadAloud::Read(TMemo *pane, int position)
 {
     Stop();
-    // A voice that failed is tried again (TSpeechReader makes its engine anew).
+    // A voice that failed is tried again (SpeechReader makes its engine anew).
     m_pane = pane;
     m_segments = SegmentsAt(pane, position, pane == m_verse);
     if (m_segments.isEmpty())
@@ -92,7 +92,7 @@ void TReadAloud::Read(TMemo *pane, int position)
     m_reader->Speak(m_segments);
 }
 
-void TReadAloud::Toggle(TMemo *pane)
+void ReadAloud::Toggle(TMemo *pane)
 {
     if (IsReading())
         Stop();
@@ -100,16 +100,16 @@ void TReadAloud::Toggle(TMemo *pane)
         Read(pane, pane->WholeTextPosition(pane->textCursor().position()));
 }
 
-void TReadAloud::Stop()
+void ReadAloud::Stop()
 {
     m_reader->Stop();
 }
 
-void TReadAloud::Mark(int index)
+void ReadAloud::Mark(int index)
 {
     if (!m_pane || index < 0 || index >= m_segments.size())
         return;
-    const TSpeechSegment &segment = m_segments.at(index);
+    const SpeechSegment &segment = m_segments.at(index);
     PaneDocument *document = PaneDocument::Of(m_pane);
     document->SetMarks(PaneDocument::Layer::Speech,
                        {document->Mark(segment.start, segment.length, ReadingMarkColour())});
@@ -136,7 +136,7 @@ void TReadAloud::Mark(int index)
     }
 }
 
-void TReadAloud::ClearMark()
+void ReadAloud::ClearMark()
 {
     if (m_paneChanged)
         disconnect(m_paneChanged);
@@ -144,7 +144,7 @@ void TReadAloud::ClearMark()
         PaneDocument::Of(m_pane)->SetMarks(PaneDocument::Layer::Speech, {});
 }
 
-void TReadAloud::ShowUnavailable()
+void ReadAloud::ShowUnavailable()
 {
     if (m_status)
         m_status->showMessage(platform::kNoChineseVoice, kMessageTime);

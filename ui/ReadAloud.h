@@ -20,15 +20,15 @@ class TMemo;
 
 // The segments that say text (its positions from 0): each half line (U+3000 and line ends
 // break) as the readings of its characters, with the pauses between.
-QList<platform::TSpeechSegment> SpeechSegmentsOf(const QString &text);
+QList<platform::SpeechSegment> SpeechSegmentsOf(const QString &text);
 
-class TReadAloud : public QObject
+class ReadAloud : public QObject
 {
     Q_OBJECT
 public:
     // verse is the verse pane (where 朗读 reads the formula at the caret); status shows the
     // message when no voice is to be had.
-    TReadAloud(QObject *parent, platform::TMemo *verse, QStatusBar *status);
+    ReadAloud(QObject *parent, platform::TMemo *verse, QStatusBar *status);
 
     // Reads from pane at position (a whole-text position), ending any reading before.
     void Read(platform::TMemo *pane, int position);
@@ -37,10 +37,10 @@ public:
     void Stop();
     bool IsReading() const { return m_reader->IsReading(); }
     bool IsAvailable() const { return m_reader->IsAvailable(); }
-    platform::TSpeechReader *Reader() const { return m_reader; }
+    platform::SpeechReader *Reader() const { return m_reader; }
     platform::TMemo *Pane() const { return m_pane; }
     // The segments of the reading under way (or the last one).
-    const QList<platform::TSpeechSegment> &Segments() const { return m_segments; }
+    const QList<platform::SpeechSegment> &Segments() const { return m_segments; }
 
 signals:
     void ReadingChanged(bool reading);
@@ -50,10 +50,10 @@ private:
     void ClearMark();
     void ShowUnavailable();
 
-    platform::TSpeechReader *m_reader;
+    platform::SpeechReader *m_reader;
     platform::TMemo *m_verse;
     QStatusBar *m_status;
     platform::TMemo *m_pane = nullptr;
-    QList<platform::TSpeechSegment> m_segments;
+    QList<platform::SpeechSegment> m_segments;
     QMetaObject::Connection m_paneChanged;
 };

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using platform::TSpeechReader;
+using platform::SpeechReader;
 
 namespace {
 
@@ -24,7 +24,7 @@ qint64 Now()
 
 } // namespace
 
-TRecitationVoice::TRecitationVoice(QObject *parent) : QObject(parent), m_pause(new QTimer(this))
+RecitationVoice::RecitationVoice(QObject *parent) : QObject(parent), m_pause(new QTimer(this))
 {
     m_pause->setSingleShot(true);
     connect(m_pause, &QTimer::timeout, this, [this] {
@@ -33,25 +33,25 @@ TRecitationVoice::TRecitationVoice(QObject *parent) : QObject(parent), m_pause(n
     });
 }
 
-TSpeechReader *TRecitationVoice::Made()
+SpeechReader *RecitationVoice::Made()
 {
     if (m_reader)
         return m_reader;
-    m_reader = new TSpeechReader(this);
-    connect(m_reader, &TSpeechReader::Unavailable, this, [this] {
+    m_reader = new SpeechReader(this);
+    connect(m_reader, &SpeechReader::Unavailable, this, [this] {
         // Before the reader's Finished: that is not the half heard.
         m_pause->stop();
         Set(Beat::Idle);
         emit Unavailable();
     });
-    connect(m_reader, &TSpeechReader::Finished, this, [this] {
+    connect(m_reader, &SpeechReader::Finished, this, [this] {
         if (m_beat == Beat::Reading)
             Heard();
     });
     return m_reader;
 }
 
-void TRecitationVoice::Set(Beat beat)
+void RecitationVoice::Set(Beat beat)
 {
     if (m_beat == beat)
         return;
@@ -59,13 +59,13 @@ void TRecitationVoice::Set(Beat beat)
     emit BeatChanged(beat);
 }
 
-void TRecitationVoice::Say(const QStringList &halves)
+void RecitationVoice::Say(const QStringList &halves)
 {
     Stop();
     Made()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))));
 }
 
-void TRecitationVoice::Follow(const QString &half)
+void RecitationVoice::Follow(const QString &half)
 {
     m_pause->stop();
     m_half = half;
@@ -75,13 +75,13 @@ void TRecitationVoice::Follow(const QString &half)
 }
 
 // The half has been said: the pause to say it after, as long as it took.
-void TRecitationVoice::Heard()
+void RecitationVoice::Heard()
 {
     Set(Beat::Repeating);
     m_pause->start(std::max<int>(kShortestFollowPause, int(Now() - m_readingSince)));
 }
 
-void TRecitationVoice::PauseOrContinue()
+void RecitationVoice::PauseOrContinue()
 {
     switch (m_beat) {
     case Beat::Reading:
@@ -108,7 +108,7 @@ void TRecitationVoice::PauseOrContinue()
     }
 }
 
-void TRecitationVoice::Stop()
+void RecitationVoice::Stop()
 {
     m_pause->stop();
     Set(Beat::Idle);

@@ -14,10 +14,10 @@
 class QTimer;
 
 namespace platform {
-class TSpeechReader;
+class SpeechReader;
 }
 
-class TRecitationVoice : public QObject
+class RecitationVoice : public QObject
 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ public:
 
     enum class Beat { Idle, Reading, Repeating, Paused };
 
-    explicit TRecitationVoice(QObject *parent);
+    explicit RecitationVoice(QObject *parent);
 
     // 朗读: says halves, one after another, ending whatever was being said.
     void Say(const QStringList &halves);
@@ -37,7 +37,7 @@ public:
     void Stop();
 
     Beat State() const { return m_beat; }
-    platform::TSpeechReader *Reader() const { return m_reader; }
+    platform::SpeechReader *Reader() const { return m_reader; }
 
 signals:
     void BeatChanged(Beat beat);
@@ -46,11 +46,11 @@ signals:
     void Unavailable();
 
 private:
-    platform::TSpeechReader *Made();
+    platform::SpeechReader *Made();
     void Set(Beat beat);
     void Heard();
 
-    platform::TSpeechReader *m_reader = nullptr;
+    platform::SpeechReader *m_reader = nullptr;
     QTimer *m_pause = nullptr;
     Beat m_beat = Beat::Idle;
     Beat m_pausedIn = Beat::Idle;

@@ -92,7 +92,7 @@ TLabel *MakeLabel(QWidget *parent, const QString &name, const QString &descripti
 
 } // namespace
 
-TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
+RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner), m_pane(pane), m_random(std::random_device{}())
@@ -145,9 +145,9 @@ TRecitationWindow::TRecitationWindow(QWidget *owner, TMemo *pane)
     ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
 }
 
-TRecitationWindow::~TRecitationWindow() = default;
+RecitationWindow::~RecitationWindow() = default;
 
-QGridLayout *TRecitationWindow::BuildChoices()
+QGridLayout *RecitationWindow::BuildChoices()
 {
     const auto combo = [this](const QString &name, const QString &accessible) {
         auto *box = new TComboBox(this);
@@ -225,7 +225,7 @@ QGridLayout *TRecitationWindow::BuildChoices()
     return choices;
 }
 
-QWidget *TRecitationWindow::BuildRunPage()
+QWidget *RecitationWindow::BuildRunPage()
 {
     Progress = MakeLabel(this, QStringLiteral("RecitationProgress"), QStringLiteral("进度"));
     Prompt = MakeLabel(this, QStringLiteral("RecitationPrompt"), QStringLiteral("题目"));
@@ -336,7 +336,7 @@ QWidget *TRecitationWindow::BuildRunPage()
     return run;
 }
 
-QWidget *TRecitationWindow::BuildSummaryPage()
+QWidget *RecitationWindow::BuildSummaryPage()
 {
     SummaryText = MakeLabel(this, QStringLiteral("RecitationSummary"), QStringLiteral("小结"));
     SummaryText->setWordWrap(true);
@@ -356,7 +356,7 @@ QWidget *TRecitationWindow::BuildSummaryPage()
     return summary;
 }
 
-void TRecitationWindow::Connect()
+void RecitationWindow::Connect()
 {
     connect(Scope, &QComboBox::currentIndexChanged, this, Guarded([this] {
         m_session.SetScope(ChosenScope());
@@ -382,10 +382,10 @@ void TRecitationWindow::Connect()
             Guarded([this] { m_session.SetRepeats(Repeats->currentData().toInt()); }));
     connect(Readings, &QCheckBox::toggled, this, Guarded([this] { ShowVerseAgain(); }));
     connect(Pause, &QAbstractButton::clicked, this, Guarded([this] { PauseOrContinue(); }));
-    m_voice = new TRecitationVoice(this);
-    connect(m_voice, &TRecitationVoice::BeatChanged, this, Guarded([this] { ShowBeat(); }));
-    connect(m_voice, &TRecitationVoice::BeatOver, this, Guarded([this] { FollowGoOn(); }));
-    connect(m_voice, &TRecitationVoice::Unavailable, this, Guarded([this] { ShowNoVoice(); }));
+    m_voice = new RecitationVoice(this);
+    connect(m_voice, &RecitationVoice::BeatChanged, this, Guarded([this] { ShowBeat(); }));
+    connect(m_voice, &RecitationVoice::BeatOver, this, Guarded([this] { FollowGoOn(); }));
+    connect(m_voice, &RecitationVoice::Unavailable, this, Guarded([this] { ShowNoVoice(); }));
     Verse->installEventFilter(this);
     connect(Hint, &QCheckBox::toggled, this, Guarded([this](bool on) {
         m_session.SetHint(on);
@@ -439,24 +439,24 @@ void TRecitationWindow::Connect()
     }
 }
 
-morvasti::RecitationScope TRecitationWindow::ChosenScope() const
+morvasti::RecitationScope RecitationWindow::ChosenScope() const
 {
     return static_cast<morvasti::RecitationScope>(Scope->currentData().toInt());
 }
 
-morvasti::RecitationWay TRecitationWindow::ChosenWay() const
+morvasti::RecitationWay RecitationWindow::ChosenWay() const
 {
     return static_cast<morvasti::RecitationWay>(WayChoice->currentData().toInt());
 }
 
-void TRecitationWindow::ReadPane()
+void RecitationWindow::ReadPane()
 {
     m_session.SetEntries(m_pane ? PaneDocument::Of(m_pane)->Current()->SharedEntries() : nullptr);
     if (m_pane)
         m_session.SetCaret(m_pane->SelStart());
 }
 
-void TRecitationWindow::ShowScopeChoices()
+void RecitationWindow::ShowScopeChoices()
 {
     // The categories of the text as it is now, and the formula at the caret with its category.
     const morvasti::VerseEntries &entries = m_session.TextEntries();
@@ -491,7 +491,7 @@ void TRecitationWindow::ShowScopeChoices()
         FitScreen();
 }
 
-void TRecitationWindow::Open()
+void RecitationWindow::Open()
 {
     ReadPane();
     ShowScopeChoices();
@@ -506,7 +506,7 @@ void TRecitationWindow::Open()
         WayChoice->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TRecitationWindow::OpenFormula(int position)
+void RecitationWindow::OpenFormula(int position)
 {
     Open();
     if (!MayReplaceRun())
@@ -517,7 +517,7 @@ void TRecitationWindow::OpenFormula(int position)
     BeginRun();
 }
 
-void TRecitationWindow::OpenCategory(int position)
+void RecitationWindow::OpenCategory(int position)
 {
     Open();
     if (!MayReplaceRun())
@@ -530,7 +530,7 @@ void TRecitationWindow::OpenCategory(int position)
 
 // A run with something done in it is replaced only when the reader says so; kept, it is shown
 // as it was.
-bool TRecitationWindow::MayReplaceRun()
+bool RecitationWindow::MayReplaceRun()
 {
     if (!m_session.HasProgress())
         return true;
@@ -549,13 +549,13 @@ bool TRecitationWindow::MayReplaceRun()
     return false;
 }
 
-void TRecitationWindow::StartRun()
+void RecitationWindow::StartRun()
 {
     if (MayReplaceRun())
         BeginRun();
 }
 
-void TRecitationWindow::BeginRun()
+void RecitationWindow::BeginRun()
 {
     m_voice->Stop();
     // The pane as it is now; 本方 is where the caret was last seen outside a run.
@@ -567,7 +567,7 @@ void TRecitationWindow::BeginRun()
     ShowStarted(m_session.Start(m_random()));
 }
 
-void TRecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
+void RecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
 {
     switch (outcome) {
     case morvasti::StartOutcome::Started:
@@ -589,7 +589,7 @@ void TRecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
 }
 
 // Shows the session's item in hand as it stands: fresh, typed, revealed or checked.
-void TRecitationWindow::ShowItem()
+void RecitationWindow::ShowItem()
 {
     if (!m_session.HasRun())
         return;
@@ -692,7 +692,7 @@ void TRecitationWindow::ShowItem()
 }
 
 // 首字提示 as it applies to the way and to what is typed so far.
-void TRecitationWindow::ShowHint()
+void RecitationWindow::ShowHint()
 {
     if (!Running() || m_session.Checked())
         return;
@@ -725,14 +725,14 @@ void TRecitationWindow::ShowHint()
 }
 
 // The verse takes the focus (for the run's keys) only while it shows something.
-void TRecitationWindow::VerseShown()
+void RecitationWindow::VerseShown()
 {
     Verse->setFocusPolicy(Verse->text().isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 // The status line: the pane changed during the run, and how the verse recited differs from the
 // book's, line by line, with the book's line where it has one.
-void TRecitationWindow::ShowDifference()
+void RecitationWindow::ShowDifference()
 {
     QStringList parts;
     if (m_paneChanged)
@@ -757,7 +757,7 @@ void TRecitationWindow::ShowDifference()
     EditedNote->setText(parts.join(QStringLiteral("。")));
 }
 
-void TRecitationWindow::PlaceVerse(bool underTheAnswer)
+void RecitationWindow::PlaceVerse(bool underTheAnswer)
 {
     // Typed answers have the verse checked against them below them; a verse to reveal or to
     // name stands above what is done with it.
@@ -775,7 +775,7 @@ void TRecitationWindow::PlaceVerse(bool underTheAnswer)
     }
 }
 
-void TRecitationWindow::Reveal(bool all)
+void RecitationWindow::Reveal(bool all)
 {
     if (!Running() || m_session.RunWay() != Way::Reveal)
         return;
@@ -794,13 +794,13 @@ void TRecitationWindow::Reveal(bool all)
     Remembered->setEnabled(m_session.CanJudge(true));
 }
 
-void TRecitationWindow::Judge(bool remembered)
+void RecitationWindow::Judge(bool remembered)
 {
     if (m_session.Judge(remembered))
         ShowItem();
 }
 
-void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
+void RecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
 {
     switch (outcome) {
     case morvasti::CheckOutcome::NotNow:
@@ -852,7 +852,7 @@ void TRecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
     FitScreen();
 }
 
-void TRecitationWindow::CheckOrNext()
+void RecitationWindow::CheckOrNext()
 {
     if (!Running())
         return;
@@ -873,7 +873,7 @@ void TRecitationWindow::CheckOrNext()
     ShowChecked(m_session.Check());
 }
 
-void TRecitationWindow::GiveUp()
+void RecitationWindow::GiveUp()
 {
     if (!Running())
         return;
@@ -882,7 +882,7 @@ void TRecitationWindow::GiveUp()
         ShowChecked(morvasti::CheckOutcome::Checked);
 }
 
-void TRecitationWindow::Choose(int choice)
+void RecitationWindow::Choose(int choice)
 {
     if (m_session.Choose(choice)) {
         NameAnswer->setText(Q(m_session.Typed()));
@@ -890,7 +890,7 @@ void TRecitationWindow::Choose(int choice)
     }
 }
 
-void TRecitationWindow::ShowSummary()
+void RecitationWindow::ShowSummary()
 {
     Pages->setCurrentIndex(SummaryPage);
     EditedNote->clear();
@@ -924,19 +924,19 @@ void TRecitationWindow::ShowSummary()
     FitScreen();
 }
 
-void TRecitationWindow::ShowEmpty(const QString &text)
+void RecitationWindow::ShowEmpty(const QString &text)
 {
     Pages->setCurrentIndex(EmptyPage);
     EditedNote->clear();
     Empty->setText(text);
 }
 
-void TRecitationWindow::RetryMissed()
+void RecitationWindow::RetryMissed()
 {
     ShowStarted(m_session.RetryMissed(m_random()));
 }
 
-void TRecitationWindow::OpenSummaryRow(int row)
+void RecitationWindow::OpenSummaryRow(int row)
 {
     const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
     if (!m_pane || row < 0 || row >= int(rows.size()))
@@ -957,7 +957,7 @@ void TRecitationWindow::OpenSummaryRow(int row)
     m_pane->ShowAtTop(found->lineStart, nameEnd - found->lineStart);
 }
 
-void TRecitationWindow::ExportCards()
+void RecitationWindow::ExportCards()
 {
     // The scope as the pane's text is now; a run that is open is left as it is.
     ReadPane();
@@ -990,7 +990,7 @@ void TRecitationWindow::ExportCards()
 
 // The window's size follows its content up to the screen's available area; past that the pages
 // scroll.
-void TRecitationWindow::FitScreen()
+void RecitationWindow::FitScreen()
 {
     const QScreen *where = screen() ? screen() : (m_owner ? m_owner->screen() : nullptr);
     if (!where)
@@ -1027,7 +1027,7 @@ void TRecitationWindow::FitScreen()
     }
 }
 
-bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
+bool RecitationWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The text size keys change the verse's face: its readings follow it.
     if (watched == Verse && event->type() == QEvent::FontChange && Readings->isChecked())
@@ -1045,7 +1045,7 @@ bool TRecitationWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TRecitationWindow::keyPressEvent(QKeyEvent *event)
+void RecitationWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -1121,7 +1121,7 @@ void TRecitationWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TRecitationWindow::showEvent(QShowEvent *event)
+void RecitationWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_placed) {
@@ -1131,24 +1131,24 @@ void TRecitationWindow::showEvent(QShowEvent *event)
     }
 }
 
-void TRecitationWindow::hideEvent(QHideEvent *event)
+void RecitationWindow::hideEvent(QHideEvent *event)
 {
     // Closed (Esc, the caption's button, the program ending): nothing goes on being said.
     m_voice->Stop();
     QDialog::hideEvent(event);
 }
 
-bool TRecitationWindow::FollowPaused() const
+bool RecitationWindow::FollowPaused() const
 {
-    return m_voice->State() == TRecitationVoice::Beat::Paused;
+    return m_voice->State() == RecitationVoice::Beat::Paused;
 }
 
-TSpeechReader *TRecitationWindow::SpeechReader() const
+SpeechReader *RecitationWindow::Reader() const
 {
     return m_voice->Reader();
 }
 
-VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
+VerseReadings RecitationWindow::ReadingsFor(const QStringList &parts) const
 {
     VerseReadings out;
     // The lines that differ from the book, where the verse is shown by its lines (接句 shows a half).
@@ -1183,14 +1183,14 @@ VerseReadings TRecitationWindow::ReadingsFor(const QStringList &parts) const
 }
 
 // The verse shown again as it stands (注音 switched, the text size changed); nothing is said.
-void TRecitationWindow::ShowVerseAgain()
+void RecitationWindow::ShowVerseAgain()
 {
     if (Running())
         ShowItem();
 }
 
 // 逐句显示 with 朗读 ticked: the halves just revealed are read.
-void TRecitationWindow::SayRevealed(int before)
+void RecitationWindow::SayRevealed(int before)
 {
     if (!Speak->isChecked() || !Running() || m_session.RunWay() != Way::Reveal)
         return;
@@ -1198,7 +1198,7 @@ void TRecitationWindow::SayRevealed(int before)
         m_voice->Say(Strings(m_session.Item().halves).mid(before, m_session.Shown() - before));
 }
 
-void TRecitationWindow::FollowRead()
+void RecitationWindow::FollowRead()
 {
     if (!Running() || m_session.RunWay() != Way::Follow)
         return;
@@ -1209,30 +1209,30 @@ void TRecitationWindow::FollowRead()
 }
 
 // What 跟读 does now, in words.
-void TRecitationWindow::ShowBeat()
+void RecitationWindow::ShowBeat()
 {
     switch (m_voice->State()) {
-    case TRecitationVoice::Beat::Reading:
+    case RecitationVoice::Beat::Reading:
         Pause->setText(QStringLiteral("暂停"));
         FollowState->setText(m_session.Repeats() > 1
                                  ? QStringLiteral("正在读第 %1 遍，听……").arg(m_session.FollowRepetition() + 1)
                                  : QStringLiteral("正在读，听……"));
         break;
-    case TRecitationVoice::Beat::Repeating:
+    case RecitationVoice::Beat::Repeating:
         Pause->setText(QStringLiteral("暂停"));
         FollowState->setText(QStringLiteral("请跟读"));
         break;
-    case TRecitationVoice::Beat::Paused:
+    case RecitationVoice::Beat::Paused:
         Pause->setText(QStringLiteral("继续"));
         FollowState->setText(QStringLiteral("已暂停，按空格继续"));
         break;
-    case TRecitationVoice::Beat::Idle:
+    case RecitationVoice::Beat::Idle:
         break;
     }
 }
 
 // A beat is over: the next reading, half or formula.
-void TRecitationWindow::FollowGoOn()
+void RecitationWindow::FollowGoOn()
 {
     if (!m_session.FollowNext())
         return;
@@ -1240,7 +1240,7 @@ void TRecitationWindow::FollowGoOn()
     FollowRead();
 }
 
-void TRecitationWindow::PauseOrContinue()
+void RecitationWindow::PauseOrContinue()
 {
     if (Running() && m_session.RunWay() == Way::Follow)
         m_voice->PauseOrContinue();
@@ -1248,7 +1248,7 @@ void TRecitationWindow::PauseOrContinue()
 
 // No voice for Chinese, or the engine failed: said where the reader looks, and 朗读 off with
 // the reason in its tip. The next 朗读 or 跟读 tries a voice again.
-void TRecitationWindow::ShowNoVoice()
+void RecitationWindow::ShowNoVoice()
 {
     Speak->setChecked(false);
     Speak->setToolTip(QStringLiteral("%1；再勾选朗读会再试一次").arg(kNoChineseVoice));

@@ -17,7 +17,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
-class TRecitationVoice;
+class RecitationVoice;
 struct VerseReadings;
 
 namespace platform {
@@ -25,7 +25,7 @@ class TButton;
 class TEdit;
 class TLabel;
 class TMemo;
-class TSpeechReader;
+class SpeechReader;
 } // namespace platform
 
 // The recitation window "背诵": a modeless window owned by the main window that tests the reader
@@ -40,14 +40,14 @@ class TSpeechReader;
 // writes a scope's cards to a file the reader names (CardsExport.h).
 //
 // The main window creates it at the first Ctrl+R; nothing of it exists before.
-class TRecitationWindow : public QDialog
+class RecitationWindow : public QDialog
 {
     Q_OBJECT
 public:
     using Way = morvasti::RecitationWay;
 
-    TRecitationWindow(QWidget *owner, platform::TMemo *pane);
-    ~TRecitationWindow() override;
+    RecitationWindow(QWidget *owner, platform::TMemo *pane);
+    ~RecitationWindow() override;
 
     // Ctrl+R: the window opens (or comes to the front) as it was left; 本方 names the formula at
     // the caret.
@@ -72,7 +72,7 @@ public:
     void PauseOrContinue();
     bool FollowPaused() const;
     // The reader that says the verse, made at the first 朗读 or 跟读.
-    platform::TSpeechReader *SpeechReader() const;
+    platform::SpeechReader *Reader() const;
 
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
@@ -162,5 +162,5 @@ private:
     bool m_showing = false; // the window sets the answer's text itself
     bool m_paneChanged = false; // the pane's text changed during the run
 
-    TRecitationVoice *m_voice = nullptr;
+    RecitationVoice *m_voice = nullptr;
 };

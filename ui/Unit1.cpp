@@ -92,16 +92,16 @@ TMemo *TForm1::ShownPane() const
     return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
 }
 
-TReadAloud *TForm1::MakeReadAloud()
+ReadAloud *TForm1::MakeReadAloud()
 {
     if (!m_readAloud) {
-        m_readAloud = new TReadAloud(this, Memo2, StatusBar1);
-        connect(m_readAloud, &TReadAloud::ReadingChanged, m_stopReading, &QShortcut::setEnabled);
+        m_readAloud = new ReadAloud(this, Memo2, StatusBar1);
+        connect(m_readAloud, &ReadAloud::ReadingChanged, m_stopReading, &QShortcut::setEnabled);
     }
     return m_readAloud;
 }
 
-void TForm1::ReadAloud(TMemo *pane, int position)
+void TForm1::ReadAloudFrom(TMemo *pane, int position)
 {
     MakeReadAloud()->Read(pane, position);
 }
@@ -120,7 +120,7 @@ void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
         item->setToolTip(platform::kNoChineseVoice);
         menu->setToolTipsVisible(true);
     }
-    connect(item, &QAction::triggered, menu, Guarded([this, pane, position] { ReadAloud(pane, position); }));
+    connect(item, &QAction::triggered, menu, Guarded([this, pane, position] { ReadAloudFrom(pane, position); }));
 }
 
 void TForm1::ToggleReadings(TMemo *pane)
@@ -216,7 +216,7 @@ void TForm1::ListBox1Click(TObject *)
 void TForm1::OpenFind()
 {
     if (!m_findWindow)
-        m_findWindow = new TFindWindow(this, PageControl1, [this] { return ShownPane(); });
+        m_findWindow = new FindWindow(this, PageControl1, [this] { return ShownPane(); });
     m_findWindow->Open();
 }
 
@@ -240,7 +240,7 @@ void TForm1::FindAgain(bool backwards)
 void TForm1::OpenRecitation()
 {
     if (!m_recitationWindow)
-        m_recitationWindow = new TRecitationWindow(this, Memo2);
+        m_recitationWindow = new RecitationWindow(this, Memo2);
     m_recitationWindow->Open();
 }
 

@@ -20,9 +20,9 @@
 
 class QMenu;
 class QShortcut;
-class TFindWindow;
-class TRecitationWindow;
-class TReadAloud;
+class FindWindow;
+class RecitationWindow;
+class ReadAloud;
 
 class TForm1 : public platform::TForm, public Ui::Form1
 {
@@ -42,16 +42,16 @@ public:
     // query (F3 with no query opens it). The window is made at its first use.
     void OpenFind();
     void FindAgain(bool backwards);
-    TFindWindow *FindWindow() const { return m_findWindow; }
+    FindWindow *FindTool() const { return m_findWindow; }
     // Ctrl+R opens the recitation window, made at its first use.
     void OpenRecitation();
-    TRecitationWindow *RecitationWindow() const { return m_recitationWindow; }
+    RecitationWindow *RecitationTool() const { return m_recitationWindow; }
 
     // 朗读: Ctrl+L reads at the caret of the pane shown (the selection, else the formula or the
     // paragraph there) and stops a reading; Esc stops it too. Made at the first use.
-    void ReadAloud(platform::TMemo *pane, int position);
+    void ReadAloudFrom(platform::TMemo *pane, int position);
     void ToggleReadAloud();
-    TReadAloud *Speech() const { return m_readAloud; }
+    ReadAloud *Speech() const { return m_readAloud; }
 
     // The entries that the reader's context menus end with: those of the panes after the edit's
     // own, and the category list's (which has none of its own). Each does what its key does and
@@ -71,10 +71,10 @@ private:
     // where no voice is to be had.
     void AddSpeechEntry(QMenu *menu, platform::TMemo *pane, int position);
     platform::TMemo *ShownPane() const;
-    TReadAloud *MakeReadAloud();
-    TFindWindow *m_findWindow = nullptr;
-    TRecitationWindow *m_recitationWindow = nullptr;
-    TReadAloud *m_readAloud = nullptr;
+    ReadAloud *MakeReadAloud();
+    FindWindow *m_findWindow = nullptr;
+    RecitationWindow *m_recitationWindow = nullptr;
+    ReadAloud *m_readAloud = nullptr;
     QShortcut *m_stopReading = nullptr;
 };
 

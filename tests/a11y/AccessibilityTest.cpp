@@ -296,7 +296,7 @@ void AccessibilityTest::tabOrderIsUnchanged()
 void AccessibilityTest::findWindowIsNamed()
 {
     Form1->OpenFind();
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     QVERIFY(find);
     find->Query->setText(QStringLiteral("黄芪"));
     find->Step(false);
@@ -343,13 +343,13 @@ void AccessibilityTest::recitationWindowIsNamed()
 {
     Form1->Memo2->SetSelStart(0);
     Form1->OpenRecitation();
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window);
     QCOMPARE(Of(window)->role(), QAccessible::Dialog);
     QCOMPARE(Of(window)->text(QAccessible::Name), QStringLiteral("背诵"));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
-    for (const auto way : {TRecitationWindow::Way::Reveal, TRecitationWindow::Way::Write,
-                           TRecitationWindow::Way::NextHalf, TRecitationWindow::Way::Name}) {
+    for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write,
+                           RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name}) {
         window->WayChoice->setCurrentIndex(int(way));
         window->StartRun();
         QCOMPARE(window->Pages->currentIndex(), 0);
@@ -358,7 +358,7 @@ void AccessibilityTest::recitationWindowIsNamed()
                                                unnamed.join(QLatin1Char('\n'))));
     }
     // 默写 with 术 typed as 木 and 甘 left out: the marks said in words, the score read by its text.
-    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
     window->Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
     window->CheckOrNext();

@@ -74,16 +74,16 @@ QMap<QString, QRect> Layout()
 
 // The find window, open with the hits of 黄芪, as rectangles in its own logical coordinates:
 // its controls by name and the list rows that show.
-TFindWindow *OpenFindWindow()
+FindWindow *OpenFindWindow()
 {
     Form1->OpenFind();
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     find->Query->setText(QStringLiteral("黄芪"));
     find->Step(false);
     return find;
 }
 
-QMap<QString, QRect> FindLayout(TFindWindow *find)
+QMap<QString, QRect> FindLayout(FindWindow *find)
 {
     QMap<QString, QRect> out;
     out.insert(QStringLiteral("window"), QRect(QPoint(), find->size()));
@@ -104,20 +104,20 @@ QMap<QString, QRect> FindLayout(TFindWindow *find)
 
 // The recitation window in 默写 of 四君子汤 with a checked answer (one character wrong, one left
 // out), as rectangles in its own logical coordinates.
-TRecitationWindow *OpenRecitationWindow()
+RecitationWindow *OpenRecitationWindow()
 {
     Form1->Memo2->SetSelStart(0);
     Form1->OpenRecitation();
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     window->Scope->setCurrentIndex(0);
-    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
     window->Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
     window->CheckOrNext();
     return window;
 }
 
-QMap<QString, QRect> RecitationLayout(TRecitationWindow *window)
+QMap<QString, QRect> RecitationLayout(RecitationWindow *window)
 {
     QMap<QString, QRect> out;
     out.insert(QStringLiteral("window"), QRect(QPoint(), window->size()));
@@ -718,7 +718,7 @@ void ScalingTest::picturesComeFromTheirTwoTimesFiles()
 void ScalingTest::findWindowScales()
 {
     QVERIFY(m_findReference.size() > 8);
-    TFindWindow *find = OpenFindWindow();
+    FindWindow *find = OpenFindWindow();
     QVERIFY(QTest::qWaitForWindowExposed(find));
     QVERIFY(WaitLayoutSettled(find));
     QStringList wrong = LayoutDifferences(m_findReference, FindLayout(find), m_scale);
@@ -749,7 +749,7 @@ void ScalingTest::findWindowScales()
 void ScalingTest::recitationWindowScales()
 {
     QVERIFY(m_recitationReference.size() > 15);
-    TRecitationWindow *window = OpenRecitationWindow();
+    RecitationWindow *window = OpenRecitationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(WaitLayoutSettled(window));
     QStringList wrong = LayoutDifferences(m_recitationReference, RecitationLayout(window), m_scale);
@@ -803,14 +803,14 @@ int PrintLayout()
             found << QString::number(Sharpest(grab, probe.near, probe).first);
         out << "edges\t" << control << '\t' << found.join(QLatin1Char(' ')) << '\n';
     }
-    TFindWindow *find = OpenFindWindow();
+    FindWindow *find = OpenFindWindow();
     if (!QTest::qWaitForWindowExposed(find) || !WaitLayoutSettled(find))
         return 1;
     const QMap<QString, QRect> findLayout = FindLayout(find);
     for (auto it = findLayout.cbegin(); it != findLayout.cend(); ++it)
         out << "find\t" << it.key() << '\t' << Describe(*it) << '\n';
     find->close();
-    TRecitationWindow *recite = OpenRecitationWindow();
+    RecitationWindow *recite = OpenRecitationWindow();
     if (!QTest::qWaitForWindowExposed(recite) || !WaitLayoutSettled(recite))
         return 1;
     const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);

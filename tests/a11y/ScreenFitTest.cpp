@@ -55,25 +55,25 @@ bool ActivateForm1()
     return WaitActive(Form1);
 }
 
-TRecitationWindow *OpenRecitationWithRun()
+RecitationWindow *OpenRecitationWithRun()
 {
     if (!ActivateForm1())
         return nullptr;
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     if (!window)
         return nullptr;
-    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
     window->Answer->setPlainText(QStringLiteral("四君子汤中和义"));
     window->CheckOrNext();
     return WaitLayoutSettled(window) ? window : nullptr;
 }
 
-TFindWindow *OpenFindWithHits()
+FindWindow *OpenFindWithHits()
 {
     if (!ActivateForm1())
         return nullptr;
-    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     if (!find)
         return nullptr;
     find->Step(false);
@@ -182,18 +182,18 @@ void ScreenFitTest::CheckToolWindows(QWidget *first, QWidget *second)
 
 void ScreenFitTest::toolWindowsRecitationFirst()
 {
-    TRecitationWindow *recitation = OpenRecitationWithRun();
+    RecitationWindow *recitation = OpenRecitationWithRun();
     QVERIFY(recitation);
-    TFindWindow *find = OpenFindWithHits();
+    FindWindow *find = OpenFindWithHits();
     QVERIFY(find);
     CheckToolWindows(recitation, find);
 }
 
 void ScreenFitTest::toolWindowsFindFirst()
 {
-    TFindWindow *find = OpenFindWithHits();
+    FindWindow *find = OpenFindWithHits();
     QVERIFY(find);
-    TRecitationWindow *recitation = OpenRecitationWithRun();
+    RecitationWindow *recitation = OpenRecitationWithRun();
     QVERIFY(recitation);
     CheckToolWindows(find, recitation);
 }

@@ -13,10 +13,10 @@
 #include <utility>
 
 // Says nothing: records what it is handed; the test decides when a piece has been said.
-class FakeSpeechEngine final : public platform::TSpeechEngine
+class FakeSpeechEngine final : public platform::SpeechEngine
 {
 public:
-    explicit FakeSpeechEngine(QObject *parent, State state) : platform::TSpeechEngine(parent), state(state) {}
+    explicit FakeSpeechEngine(QObject *parent, State state) : platform::SpeechEngine(parent), state(state) {}
     State EngineState() const override { return state; }
     void Say(const QString &pinyin) override
     {

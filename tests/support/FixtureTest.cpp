@@ -81,11 +81,11 @@ void FixtureTest::restoresWhatATestLeft()
         Form1->Memo2->SetSelStart(5);
     if (all || left == QLatin1String("find window open")) {
         Form1->OpenFind();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindTool()));
     }
     if (all || left == QLatin1String("recitation window open")) {
         Form1->OpenRecitation();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->RecitationWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->RecitationTool()));
     }
     QMenu *menu = nullptr;
     if (all || left == QLatin1String("menu open")) {
@@ -110,8 +110,8 @@ void FixtureTest::restoresWhatATestLeft()
     QCOMPARE(now.listPixels, m_start.listPixels);
     QCOMPARE(now.page, m_start.page);
     QCOMPARE(now.caret, 0);
-    QVERIFY(!Form1->FindWindow() || !Form1->FindWindow()->isVisible());
-    QVERIFY(!Form1->RecitationWindow() || !Form1->RecitationWindow()->isVisible());
+    QVERIFY(!Form1->FindTool() || !Form1->FindTool()->isVisible());
+    QVERIFY(!Form1->RecitationTool() || !Form1->RecitationTool()->isVisible());
     QVERIFY(!menu || !menu->isVisible());
     QCOMPARE(QApplication::activeWindow(), Form1);
     delete menu;

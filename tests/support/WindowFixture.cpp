@@ -62,7 +62,7 @@ bool RestoreForm1()
     return WaitActive(Form1);
 }
 
-TRecitationWindow *OpenRecitationAt(const QString &name)
+RecitationWindow *OpenRecitationAt(const QString &name)
 {
     const QString text = Form1->Memo2->Text();
     const qsizetype at = text.indexOf(QStringLiteral("．") + name + QStringLiteral("\r\n"));
@@ -71,17 +71,17 @@ TRecitationWindow *OpenRecitationAt(const QString &name)
     Form1->Memo2->SetSelStart(int(at) + 1);
     Form1->Memo2->setFocus();
     QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     if (!window || !WaitActive(window))
         return nullptr;
     return window;
 }
 
-TFindWindow *OpenFindWith(const QString &query)
+FindWindow *OpenFindWith(const QString &query)
 {
     Form1->Memo2->setFocus();
     QTest::keyClick(Form1->Memo2, Qt::Key_F, Qt::ControlModifier);
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     if (!find || !WaitActive(find))
         return nullptr;
     find->Query->clear();

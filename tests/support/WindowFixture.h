@@ -106,8 +106,8 @@ inline void Type(QWidget *widget, const QString &text)
 
 // Ctrl+F in the verse pane, then query typed into the find window's field (emptied first); the
 // find window once it is active, else null.
-class TFindWindow;
-TFindWindow *OpenFindWith(const QString &query);
+class FindWindow;
+FindWindow *OpenFindWith(const QString &query);
 
 // The numbers of the verse's heading lines (">>>>>>一、补益之剂"), one a category.
 inline QList<int> HeadingLines(const QStringList &verse)
@@ -155,8 +155,8 @@ inline bool WithPopupMenu(const std::function<void()> &open, const std::function
 
 // Puts the verse pane's caret on the entry line of the formula named and presses Ctrl+R there;
 // the recitation window once it is active, else null.
-class TRecitationWindow;
-TRecitationWindow *OpenRecitationAt(const QString &name);
+class RecitationWindow;
+RecitationWindow *OpenRecitationAt(const QString &name);
 
 // Takes what a test may change of the main window as the program made it: the text of both
 // panes, the page shown. WindowTestMain does it before the first test.

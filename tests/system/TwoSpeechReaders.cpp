@@ -12,35 +12,35 @@
 #include <QTextStream>
 #include <QTimer>
 
-using platform::TSpeechReader;
-using platform::TSpeechSegment;
+using platform::SpeechReader;
+using platform::SpeechSegment;
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    TSpeechReader first;
-    TSpeechReader second;
-    const QList<TSpeechSegment> one = {{0, 1, QStringLiteral("ren2 shen1"), 0}};
-    const QList<TSpeechSegment> two = {{0, 1, QStringLiteral("si4 jun1"), 50}, {1, 1, QStringLiteral("zi3 tang1"), 0}};
+    SpeechReader first;
+    SpeechReader second;
+    const QList<SpeechSegment> one = {{0, 1, QStringLiteral("ren2 shen1"), 0}};
+    const QList<SpeechSegment> two = {{0, 1, QStringLiteral("si4 jun1"), 50}, {1, 1, QStringLiteral("zi3 tang1"), 0}};
     // Who reads what, in turn; each step begins when the reading before it has finished.
-    const QList<std::pair<TSpeechReader *, QList<TSpeechSegment>>> steps = {
+    const QList<std::pair<SpeechReader *, QList<SpeechSegment>>> steps = {
         {&first, one}, {&second, one}, {&first, two}, {&second, two}};
     qsizetype step = 0;
     int heard = 0; // pieces of the step being read that were said to their end
     bool failed = false;
     const auto begin = [&] { steps.at(step).first->Speak(steps.at(step).second); };
-    for (TSpeechReader *reader : {&first, &second}) {
+    for (SpeechReader *reader : {&first, &second}) {
         const QString name = reader == &first ? QStringLiteral("first") : QStringLiteral("second");
-        QObject::connect(reader, &TSpeechReader::SegmentFinished, &app, [&, name](int index) {
+        QObject::connect(reader, &SpeechReader::SegmentFinished, &app, [&, name](int index) {
             out << name << " heard piece " << index << " of step " << step << Qt::endl;
             ++heard;
         });
-        QObject::connect(reader, &TSpeechReader::Unavailable, &app, [&, name](const QString &reason) {
+        QObject::connect(reader, &SpeechReader::Unavailable, &app, [&, name](const QString &reason) {
             out << name << ": " << reason << Qt::endl;
             failed = true;
         });
-        QObject::connect(reader, &TSpeechReader::Finished, &app, [&, reader] {
+        QObject::connect(reader, &SpeechReader::Finished, &app, [&, reader] {
             if (failed || reader != steps.at(step).first || heard != steps.at(step).second.size()) {
                 out << "step " << step << " finished with " << heard << " of "
                     << steps.at(step).second.size() << " pieces heard" << Qt::endl;

@@ -125,8 +125,8 @@ void FindTest::cleanup()
 
 void FindTest::nothingOfFindBeforeItsFirstUse()
 {
-    QVERIFY(!Form1->FindWindow());
-    QVERIFY(!Form1->findChild<TFindWindow *>());
+    QVERIFY(!Form1->FindTool());
+    QVERIFY(!Form1->findChild<FindWindow *>());
     QVERIFY(!Form1->findChild<HitListModel *>());
 }
 
@@ -134,7 +134,7 @@ void FindTest::f3WithNoQueryOpensTheWindow()
 {
     Form1->ListBox1->setFocus();
     Press(Form1->ListBox1, Qt::Key_F3);
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     QVERIFY(find);
     QVERIFY(WaitActive(find));
     QCOMPARE(find->windowTitle(), QStringLiteral("查找"));
@@ -167,7 +167,7 @@ void FindTest::ctrlFOpensWithTheFieldFocused()
     QFETCH(int, selectFrom);
     QFETCH(int, selectLength);
     QFETCH(QString, prefilled);
-    if (TFindWindow *find = Form1->FindWindow())
+    if (FindWindow *find = Form1->FindTool())
         find->Query->setText(QStringLiteral("上一次"));
     Form1->PageControl1->SetActivePage(introduction ? Form1->TabSheet1 : Form1->TabSheet2);
     TMemo *pane = introduction ? Form1->Memo1 : Form1->Memo2;
@@ -177,7 +177,7 @@ void FindTest::ctrlFOpensWithTheFieldFocused()
     if (introduction)
         prefilled = pane->Text().mid(0, 4);
     Press(pane, Qt::Key_F, Qt::ControlModifier);
-    TFindWindow *find = Form1->FindWindow();
+    FindWindow *find = Form1->FindTool();
     QVERIFY(find);
     QVERIFY(WaitActive(find));
     QCOMPARE(find->Pane(), pane);
@@ -191,7 +191,7 @@ void FindTest::hitsAreThoseOfTheText()
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
     QVERIFY(expected.size() > 3);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), int(expected.size()));
     QCOMPARE(find->Counter->text(), QStringLiteral("共 %1 处").arg(expected.size()));
@@ -222,7 +222,7 @@ void FindTest::nextPreviousAndWrap()
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
     const int n = int(expected.size());
     Form1->Memo2->SetSelStart(0);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     const auto at = [&](int k) {
@@ -264,7 +264,7 @@ void FindTest::nextPreviousAndWrap()
 void FindTest::hitIsMarkedWithoutFocus()
 {
     const QString query = QStringLiteral("黄芪");
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     TMemo *pane = Form1->Memo2;
@@ -296,7 +296,7 @@ void FindTest::listRowGoesToItsHit()
 {
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QListView *list = find->List;
     const QRect row4 = list->visualRect(list->model()->index(4, 0));
@@ -319,7 +319,7 @@ void FindTest::notFoundInsideTheWindow()
     pane->SetSelStart(300);
     pane->verticalScrollBar()->setValue(40);
     const int scroll = pane->verticalScrollBar()->value();
-    TFindWindow *find = nullptr;
+    FindWindow *find = nullptr;
     const QString box = TextOfModalBox([&] {
         find = OpenFindWith(QStringLiteral("逍遥散之外"));
         if (find) {
@@ -343,7 +343,7 @@ void FindTest::notFoundInsideTheWindow()
 
 void FindTest::escClosesAndGivesThePaneBack()
 {
-    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     const int selected = Form1->Memo2->SelStart();
@@ -360,7 +360,7 @@ void FindTest::escClosesAndGivesThePaneBack()
 void FindTest::f3WithTheWindowClosed()
 {
     const QList<Expected> expected = OccurrencesInLines(m_verse, QStringLiteral("黄芪"));
-    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     Press(find->Query, Qt::Key_Return);
     Press(find->Query, Qt::Key_Escape);
@@ -384,7 +384,7 @@ void FindTest::entryLineOnTop()
 {
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> expected = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     int checked = 0;
@@ -409,7 +409,7 @@ void FindTest::pageSwitchSearchesTheOtherPane()
     const int inVerse = int(OccurrencesInLines(m_verse, query).size());
     const int inIntroduction = int(OccurrencesInLines(LinesOfUtf8(morvasti::IntroductionText()), query).size());
     QVERIFY(inVerse != inIntroduction && inIntroduction > 0);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), inVerse);
     Form1->PageControl1->SetActivePage(Form1->TabSheet1);
@@ -429,7 +429,7 @@ void FindTest::editedTextGivesFreshHits()
 {
     const QString query = QStringLiteral("黄芪");
     const int n = int(OccurrencesInLines(m_verse, query).size());
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     find->GoTo(n - 1);
@@ -470,7 +470,7 @@ void FindTest::editedTextGivesFreshHits()
 // finds over kept readings, and an edit makes them again.
 void FindTest::readingsKeptBeforeThePinyinQuery()
 {
-    TFindWindow *find = OpenFindWith(QString());
+    FindWindow *find = OpenFindWith(QString());
     QVERIFY(find);
     TMemo *pane = Form1->Memo2;
     QTRY_VERIFY(find->Hits()->ReadingsKeptFor(pane->Text()));
@@ -522,7 +522,7 @@ void FindTest::queryWithLineEnd()
     // The end of one line and the start of the next, pasted with a line end between them.
     const int line = 9;
     const QString query = m_verse[line].right(2) + QLatin1Char('\n') + m_verse[line + 1].left(2);
-    TFindWindow *find = OpenFindWith(QString());
+    FindWindow *find = OpenFindWith(QString());
     QVERIFY(find);
     find->Query->setText(query);
     QCOMPARE(find->Hits()->Count(), 1);
@@ -535,7 +535,7 @@ void FindTest::queryWithLineEnd()
 
 void FindTest::longQuery()
 {
-    TFindWindow *find = OpenFindWith(QString());
+    FindWindow *find = OpenFindWith(QString());
     QVERIFY(find);
     const QString query(100000, QChar(u'黄'));
     find->Query->setText(query);
@@ -558,7 +558,7 @@ void FindTest::manyHitsInALargeText()
     for (int i = 0; i < 500000; ++i)
         lines << line;
     Form1->Memo2->SetLines(lines);
-    TFindWindow *find = OpenFindWith(QStringLiteral("丁"));
+    FindWindow *find = OpenFindWith(QStringLiteral("丁"));
     QVERIFY(find);
     QCOMPARE(find->Hits()->Count(), 500000);
     QCOMPARE(find->Counter->text(), QStringLiteral("共 500000 处"));
@@ -674,7 +674,7 @@ void FindTest::jumpsPutTheirLineOnTopAtTheLargestSize()
     // A find jump: the formula entry on top while the hit shows below it, else the hit's line.
     const QString query = QStringLiteral("黄芪");
     const QList<Expected> near = OccurrencesInLines(m_verse, query);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     find->GoTo(1);
     QCOMPARE(near[1].entryLine, near[1].line - 1);
@@ -704,7 +704,7 @@ MORVASTI_WINDOW_TEST_MAIN(FindTest)
 void FindTest::throwingHandlerIsReported()
 {
     bool fault = false;
-    TFindWindow find(Form1, Form1->PageControl1, [&fault]() -> TMemo * {
+    FindWindow find(Form1, Form1->PageControl1, [&fault]() -> TMemo * {
         if (fault)
             throw std::runtime_error("pane fault");
         return Form1->PageControl1->ActivePage() == Form1->TabSheet1 ? Form1->Memo1 : Form1->Memo2;

@@ -73,7 +73,7 @@ QWidget *Prepare(Target target)
     case Target::FindField:
     case Target::FindListScrollBar: {
         Form1->OpenFind();
-        TFindWindow *find = Form1->FindWindow();
+        FindWindow *find = Form1->FindTool();
         if (!find || !QTest::qWaitForWindowExposed(find))
             return nullptr;
         return target == Target::FindField ? static_cast<QWidget *>(find->Query)
@@ -349,7 +349,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
         bool operator==(const State &) const = default;
     };
     const auto start = [&] {
-        if (TFindWindow *find = Form1->FindWindow()) {
+        if (FindWindow *find = Form1->FindTool()) {
             find->close();
             find->Query->clear();
         }
@@ -376,7 +376,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
             s.selLength = pane->SelLength();
             s.readings = pane->AnnotationsShown();
         }
-        if (TFindWindow *find = Form1->FindWindow()) {
+        if (FindWindow *find = Form1->FindTool()) {
             s.findShown = find->isVisible();
             s.query = find->Query->text();
         }
@@ -387,7 +387,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     const State before = state();
     QTest::keyClick(control, Qt::Key(key), Qt::ControlModifier);
     if (entry == QStringLiteral("查找…"))
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindTool()));
     const State byKey = state();
     QVERIFY2(!(byKey == before), "the key changed nothing");
 
@@ -395,7 +395,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     QVERIFY(state() == before);
     QVERIFY(ClickEntry(widget, entry));
     if (entry == QStringLiteral("查找…"))
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->FindTool()));
     const State byEntry = state();
     QCOMPARE(byEntry.pixels, byKey.pixels);
     QCOMPARE(byEntry.rowHeight, byKey.rowHeight);
@@ -414,7 +414,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
 void MenuTest::saveDialogSpeaksChinese()
 {
     Form1->OpenRecitation();
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));

@@ -400,7 +400,7 @@ void ReadingsTest::jumpsPutTheirLineOnTop()
         QVERIFY(pane->cursorRect(At(pane, headings[row], 0)).top() >= band);
         QCOMPARE(pane->textCursor().selectedText(), list->item(row)->text());
     }
-    TFindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
     QVERIFY(find);
     QVERIFY(find->Hits()->Count() > 3);
     // The formula's entry line on top where the hit shows below it, else the hit's own line.
@@ -578,7 +578,7 @@ void ReadingsTest::pinyinFindsTheNames()
 {
     QFETCH(QString, query);
     QFETCH(QString, name);
-    TFindWindow *find = OpenFindWith(query);
+    FindWindow *find = OpenFindWith(query);
     QVERIFY(find);
     const HitListModel *hits = find->Hits();
     QSet<int> found;
@@ -608,7 +608,7 @@ void ReadingsTest::pinyinFindsTheNames()
 // the text's length (芪 typed over as 芩) is read again, not taken for the old text.
 void ReadingsTest::pinyinFindFollowsAnEditOfTheSameLength()
 {
-    TFindWindow *find = OpenFindWith(QStringLiteral("huangqi"));
+    FindWindow *find = OpenFindWith(QStringLiteral("huangqi"));
     QVERIFY(find);
     const int before = find->Hits()->Count();
     const qsizetype at = m_verseWhole.indexOf(QStringLiteral("黄芪"));
@@ -642,7 +642,7 @@ void ReadingsTest::badPinyinIsAnsweredInline()
     QFETCH(QString, query);
     QFETCH(QString, counter);
     QFETCH(QString, note);
-    TFindWindow *find = OpenFindWith(QStringLiteral("x"));
+    FindWindow *find = OpenFindWith(QStringLiteral("x"));
     QVERIFY(find);
     find->Query->setText(query);
     QCOMPARE(find->Note->text(), note);

@@ -185,9 +185,9 @@ private slots:
     void cleanup();
 
 private:
-    void StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
+    void StartRun(RecitationWindow *window, RecitationWindow::Way way,
                   morvasti::RecitationScope scope = morvasti::RecitationScope::Formula);
-    QList<QStringList> ExportedCards(TRecitationWindow *window);
+    QList<QStringList> ExportedCards(RecitationWindow *window);
     QStringList m_verse;
 };
 
@@ -204,7 +204,7 @@ void RecitationTest::cleanup()
     QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
 }
 
-void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way,
+void RecitationTest::StartRun(RecitationWindow *window, RecitationWindow::Way way,
                               morvasti::RecitationScope scope)
 {
     window->Scope->setCurrentIndex(int(scope));
@@ -218,13 +218,13 @@ void RecitationTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way 
 
 void RecitationTest::nothingOfRecitationBeforeItsFirstUse()
 {
-    QVERIFY(!Form1->RecitationWindow());
-    QVERIFY(!Form1->findChild<TRecitationWindow *>());
+    QVERIFY(!Form1->RecitationTool());
+    QVERIFY(!Form1->findChild<RecitationWindow *>());
 }
 
 void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("背诵"));
     QCOMPARE(window->parentWidget(), Form1);
@@ -241,7 +241,7 @@ void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
     QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(Form1->findChildren<TRecitationWindow *>().size(), 1);
+    QCOMPARE(Form1->findChildren<RecitationWindow *>().size(), 1);
     QVERIFY(WaitActive(window));
 }
 
@@ -270,9 +270,9 @@ void RecitationTest::writeMarksEveryCharacter()
     QFETCH(QString, typed);
     QFETCH(QString, score);
     QFETCH(QString, said);
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
     QCOMPARE(window->Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
     QVERIFY(window->Verse->text().isEmpty());
@@ -295,10 +295,10 @@ void RecitationTest::writeMarksEveryCharacter()
 
 void RecitationTest::revealHalfByHalf()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Hint->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     const auto plain = [window] { return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText(); };
     QCOMPARE(plain().left(8), QStringLiteral("四□□□□□□　"));
     QCOMPARE(QApplication::focusWidget(), window->Verse);
@@ -326,9 +326,9 @@ void RecitationTest::nextHalf()
 {
     QFETCH(QString, typed);
     QFETCH(bool, right);
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::NextHalf);
+    StartRun(window, RecitationWindow::Way::NextHalf);
     QCOMPARE(window->Progress->text(), QStringLiteral("第 1 句，共 5 句 · 记住 0 句"));
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤：四君子汤中和义"));
     Type(window->Answer, typed);
@@ -358,9 +358,9 @@ void RecitationTest::nameFromFour()
     QFETCH(QString, formula);
     QFETCH(bool, pickRight);
     QFETCH(QString, typed);
-    TRecitationWindow *window = OpenRecitationAt(formula);
+    RecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Name);
+    StartRun(window, RecitationWindow::Way::Name);
     const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
     QVERIFY2(!verse.contains(formula.left(2)), qPrintable(verse));
     // One mark for the name, whatever its length.
@@ -397,9 +397,9 @@ void RecitationTest::nameFromFour()
 void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
 {
     // 杀虫之剂: 乌梅丸, 化虫丸 and, after 增辑, 集效丸. The first one missed comes back at the end.
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("乌梅丸"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("乌梅丸"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Category);
+    StartRun(window, RecitationWindow::Way::Reveal, morvasti::RecitationScope::Category);
     QCOMPARE(window->Category->currentText(), QStringLiteral("杀虫之剂"));
     QStringList asked;
     for (const char answer : QByteArray("nyyny")) {
@@ -440,9 +440,9 @@ void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
 void RecitationTest::missedScopeHoldsWhatWasMissed()
 {
     // Earlier tests missed 四君子汤 and 乌梅丸; 错题 holds them, in the text's order.
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Reveal, morvasti::RecitationScope::Missed);
+    StartRun(window, RecitationWindow::Way::Reveal, morvasti::RecitationScope::Missed);
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
     const QString progress = window->Progress->text();
     QVERIFY2(progress.startsWith(QStringLiteral("第 1 首，共 2 首")), qPrintable(progress));
@@ -459,7 +459,7 @@ struct SaveDialogSeen
     QStringList columns;
 };
 
-static SaveDialogSeen ExportWith(TRecitationWindow *window, const std::function<void(QFileDialog *)> &answer)
+static SaveDialogSeen ExportWith(RecitationWindow *window, const std::function<void(QFileDialog *)> &answer)
 {
     SaveDialogSeen out;
     QTimer::singleShot(0, window, [&] {
@@ -490,7 +490,7 @@ void RecitationTest::exportReadBack()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("卡片.txt"));
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     const SaveDialogSeen first = ExportWith(window, [&](QFileDialog *dialog) {
@@ -560,9 +560,9 @@ void RecitationTest::badAnswersLoseNothing()
 {
     QFETCH(QString, typed);
     QFETCH(QString, note);
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     // Pasted, as a long text would come.
     window->Answer->setPlainText(typed);
     QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
@@ -578,9 +578,9 @@ void RecitationTest::badAnswersLoseNothing()
 
 void RecitationTest::editedPaneKeepsTheRun()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::Category);
+    StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
     QVERIFY(window->EditedNote->text().isEmpty());
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
     // The pane's text goes while the run is open.
@@ -598,10 +598,10 @@ void RecitationTest::noEntryLeft()
     Form1->Memo2->SetLines({QStringLiteral(">>>>>>一、补益之剂"), QStringLiteral("只是一行字")});
     Form1->Memo2->setFocus();
     QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window && WaitActive(window));
     for (const int scope : {0, 1, 2}) {
-        StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope(scope));
+        StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope(scope));
         QCOMPARE(window->Pages->currentIndex(), 2);
         QCOMPARE(window->Empty->text(), QStringLiteral("没有可背诵的方歌"));
         QVERIFY(window->EditedNote->text().isEmpty());
@@ -611,9 +611,9 @@ void RecitationTest::noEntryLeft()
 
 void RecitationTest::textSizeKeys()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     const int defined = window->Answer->font().pixelSize();
     QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
     QVERIFY(window->Answer->font().pixelSize() > defined);
@@ -669,7 +669,7 @@ void RecitationTest::contextMenuEntries()
     QVERIFY(chosen);
     chosen->trigger();
     menu->close();
-    TRecitationWindow *window = Form1->RecitationWindow();
+    RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window && WaitActive(window));
     QCOMPARE(window->Pages->currentIndex(), 0);
     QCOMPARE(window->Category->currentText(), category);
@@ -685,10 +685,10 @@ void RecitationTest::missingCharacterDrawnInPlace_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("默写 独参汤 without 嘉") << int(TRecitationWindow::Way::Write) << QStringLiteral("独参汤")
+    QTest::newRow("默写 独参汤 without 嘉") << int(RecitationWindow::Way::Write) << QStringLiteral("独参汤")
                                         << Characters(FormulaNamed(QStringLiteral("独参汤")).verse).remove(QChar(u'嘉'))
                                         << QStringLiteral("嘉");
-    QTest::newRow("接句 without 术") << int(TRecitationWindow::Way::NextHalf) << QStringLiteral("四君子汤")
+    QTest::newRow("接句 without 术") << int(RecitationWindow::Way::NextHalf) << QStringLiteral("四君子汤")
                                   << QStringLiteral("参茯苓甘草比") << QStringLiteral("术");
 }
 
@@ -700,14 +700,14 @@ void RecitationTest::missingCharacterDrawnInPlace()
     QFETCH(QString, formula);
     QFETCH(QString, typed);
     QFETCH(QString, missing);
-    TRecitationWindow *window = OpenRecitationAt(formula);
+    RecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way(way));
+    StartRun(window, RecitationWindow::Way(way));
     Type(window->Answer, typed);
     QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
     const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
     QVERIFY2(!shown.contains(QStringLiteral("□")), qPrintable(shown));
-    const QString expected = way == int(TRecitationWindow::Way::Write)
+    const QString expected = way == int(RecitationWindow::Way::Write)
                                  ? Characters(FormulaNamed(formula).verse)
                                  : QStringLiteral("参术茯苓甘草比");
     QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')), expected);
@@ -720,9 +720,9 @@ void RecitationTest::missingCharacterDrawnInPlace()
 // Esc hides the window; Ctrl+R brings back the item in hand as it was: typed, then checked.
 void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
     const auto escapeAndBack = [&] {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -758,7 +758,7 @@ void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
 // With no run under way, 本方 is the formula at the pane's caret wherever the caret goes.
 void RecitationTest::formulaFollowsTheCaret()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
     const Formula baochi = FormulaNamed(QStringLiteral("保赤丹"));
@@ -768,7 +768,7 @@ void RecitationTest::formulaFollowsTheCaret()
     Form1->Memo2->SetSelStart(position + 2); // as a find or a category click puts it
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（保赤丹）"));
     QCOMPARE(window->Category->currentText(), QStringLiteral("经产之剂"));
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     QCOMPARE(window->Prompt->text(), QStringLiteral("保赤丹"));
     // During a run the caret may wander; the run keeps its formula, the box says where it is.
     Form1->Memo2->SetSelStart(0);
@@ -779,12 +779,12 @@ void RecitationTest::formulaFollowsTheCaret()
 // Enter on a focused control does what that control does.
 void RecitationTest::enterDoesWhatTheFocusedControlDoes()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     // 方式 changed during a run: Enter there starts a run of the new way.
     window->WayChoice->setFocus();
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Reveal)));
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Reveal)));
     QTest::keyClick(window->WayChoice, Qt::Key_Return);
     QCOMPARE(window->Actions->currentIndex(), 0);
     QCOMPARE(window->Session().Shown(), 0);
@@ -794,7 +794,7 @@ void RecitationTest::enterDoesWhatTheFocusedControlDoes()
     QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
     QCOMPARE(window->Session().Shown(), 0);
     window->Check->setFocus();
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Write)));
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Write)));
     window->Start->setFocus();
     // The run has a miss in it: 开始 asks first (runWithProgressIsKeptOrRestartedOnAsking).
     QVERIFY(!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Return); }, QStringLiteral("重新开始"))
@@ -825,7 +825,7 @@ void RecitationTest::scopeBoxShowsTheWholeName()
         if (f.name.size() > longest.size())
             longest = f.name;
     for (const QString &name : {QStringLiteral("当归生姜羊肉汤"), longest}) {
-        TRecitationWindow *window = OpenRecitationAt(name);
+        RecitationWindow *window = OpenRecitationAt(name);
         QVERIFY(window);
         const QString text = QStringLiteral("本方（%1）").arg(name);
         QCOMPARE(window->Scope->currentText(), text);
@@ -848,9 +848,9 @@ void RecitationTest::scopeBoxShowsTheWholeName()
 // area and its pages scroll.
 void RecitationTest::windowStaysOnTheScreen()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("妊娠六合汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("妊娠六合汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
     Type(window->Answer, QStringLiteral("又"));
@@ -870,9 +870,9 @@ void RecitationTest::windowStaysOnTheScreen()
 // 看答案, 接句's button, an empty summary, and 首字提示's tip in each way.
 void RecitationTest::showAnswerAndTheSmallerOnes()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("独参汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("独参汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
     QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
     const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
@@ -881,9 +881,9 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     QTest::keyClick(window->Next, Qt::Key_Space);
     QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
 
-    StartRun(window, TRecitationWindow::Way::NextHalf);
+    StartRun(window, RecitationWindow::Way::NextHalf);
     QCOMPARE(window->Next->text(), QStringLiteral("下一句"));
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(!window->Remembered->isEnabled());
     QTest::keyClick(window->Verse, Qt::Key_Y);
     QCOMPARE(window->Pages->currentIndex(), 0);
@@ -899,7 +899,7 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     // number of readings is chosen for 跟读 only.
     for (int i = 0; i < window->WayChoice->count(); ++i) {
         window->WayChoice->setCurrentIndex(i);
-        const bool follow = window->WayChoice->currentData().toInt() == int(TRecitationWindow::Way::Follow);
+        const bool follow = window->WayChoice->currentData().toInt() == int(RecitationWindow::Way::Follow);
         QCOMPARE(window->Hint->isEnabled(), !follow);
         QCOMPARE(window->Repeats->isEnabled(), follow);
         tips << window->Hint->toolTip();
@@ -907,13 +907,13 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), window->WayChoice->count());
     // With the hint: 认方 gives the name's first character.
     window->Hint->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Name);
+    StartRun(window, RecitationWindow::Way::Name);
     QCOMPARE(window->Note->text(), QStringLiteral("首字：独"));
     window->Hint->setChecked(false);
 }
 
 // The cards of the scope chosen, exported through the dialog and read back: one a record.
-QList<QStringList> RecitationTest::ExportedCards(TRecitationWindow *window)
+QList<QStringList> RecitationTest::ExportedCards(RecitationWindow *window)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("卡片.txt"));
@@ -940,14 +940,14 @@ QList<QStringList> RecitationTest::ExportedCards(TRecitationWindow *window)
 // whatever formula the caret stands in.
 void RecitationTest::chosenCategoryIsDrilledAndExported()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     QList<Formula> fabiao;
     for (const Formula &f : FormulasOfLines(m_verse))
         if (f.category == QStringLiteral("发表之剂"))
             fabiao << f;
     QVERIFY(fabiao.size() > 1);
-    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     window->Category->setFocus();
     QTest::keyClick(window->Category, Qt::Key_Down);
@@ -965,7 +965,7 @@ void RecitationTest::chosenCategoryIsDrilledAndExported()
 // last one of the category before.
 void RecitationTest::categoryClickTakesItsFirstFormula()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     const QList<Formula> all = FormulasOfLines(m_verse);
     QString first;
@@ -979,7 +979,7 @@ void RecitationTest::categoryClickTakesItsFirstFormula()
         QTRY_COMPARE(window->Scope->itemText(0), QStringLiteral("本方（%1）").arg(first));
         QCOMPARE(window->Category->currentText(), category);
     }
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     QCOMPARE(window->Prompt->text(), first);
 }
 
@@ -987,12 +987,12 @@ void RecitationTest::categoryClickTakesItsFirstFormula()
 // its deck and its tags. The same after a category's heading was clicked and its run begun.
 void RecitationTest::exportGivesEveryCardItsCategory()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     const QList<QListWidgetItem *> items = Form1->ListBox1->findItems(QStringLiteral("攻里之剂"), Qt::MatchContains);
     QVERIFY(!items.isEmpty());
     ClickCategory(Form1->ListBox1->row(items.first()));
-    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::Category);
+    StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     const QList<Formula> expected = FormulasOfLines(m_verse);
     const QList<QStringList> cards = ExportedCards(window);
@@ -1016,7 +1016,7 @@ void RecitationTest::exportGivesEveryCardItsCategory()
 void RecitationTest::editedVerseIsSaidAndCardedApart()
 {
     const Formula sijunzi = FormulaNamed(QStringLiteral("四君子汤"));
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     const QList<QStringList> clean = ExportedCards(window);
@@ -1029,7 +1029,7 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     Form1->Memo2->SetSelLength(1);
     QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
     QVERIFY(Form1->Memo2->Text().contains(QStringLiteral("四君子汤和义")));
-    window->WayChoice->setCurrentIndex(int(TRecitationWindow::Way::Write));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->OpenFormula(at);
     QVERIFY(WaitActive(window));
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
@@ -1068,7 +1068,7 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
 void RecitationTest::deletedEntryLineNeverNamesAnotherFormula()
 {
     const Formula shengyang = FormulaNamed(QStringLiteral("升阳益胃汤"));
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("升阳益胃汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("升阳益胃汤"));
     QVERIFY(window);
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（升阳益胃汤）"));
     Form1->Memo2->SetSelStart(LineStart(m_verse, shengyang.line));
@@ -1076,7 +1076,7 @@ void RecitationTest::deletedEntryLineNeverNamesAnotherFormula()
     QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
     QVERIFY(!Form1->Memo2->Text().contains(QStringLiteral("．升阳益胃汤")));
     const QString named = window->Scope->itemText(0);
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     QCOMPARE(named, QStringLiteral("本方（%1）").arg(window->Prompt->text()));
     QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
     QVERIFY2(window->EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(window->EditedNote->text()));
@@ -1086,9 +1086,9 @@ void RecitationTest::deletedEntryLineNeverNamesAnotherFormula()
 // 重新开始 starts the new one. A run with nothing done yet is replaced without asking.
 void RecitationTest::runWithProgressIsKeptOrRestartedOnAsking()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write, morvasti::RecitationScope::All);
+    StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::All);
     const auto start = [window] { QTest::keyClick(window->Start, Qt::Key_Space); };
     QCOMPARE(AnswerQuestion(start, QStringLiteral("重新开始")), QStringList());
     Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
@@ -1127,10 +1127,10 @@ void RecitationTest::runWithProgressIsKeptOrRestartedOnAsking()
 // with the verse typed right.
 void RecitationTest::extrasWrapWithinTheWindow()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     window->Answer->setPlainText(verse);
     QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(window->Note->text(), QStringLiteral("全对"));
@@ -1139,7 +1139,7 @@ void RecitationTest::extrasWrapWithinTheWindow()
     const QRect area = window->screen()->availableGeometry();
     const QString next = Characters(FormulaNamed(QStringLiteral("升阳益胃汤")).verse).left(28);
     for (const QString &extra : {next, QString(int(morvasti::kRecitationLimit) - verse.size(), QChar(u'参'))}) {
-        StartRun(window, TRecitationWindow::Way::Write);
+        StartRun(window, RecitationWindow::Way::Write);
         window->Answer->setPlainText(verse + extra);
         QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字，多 %1 字").arg(extra.size()));
@@ -1154,9 +1154,9 @@ void RecitationTest::extrasWrapWithinTheWindow()
 // Tab in 默写 goes only to controls a reader can see, each with a name: no filler, no empty label.
 void RecitationTest::onlyVisibleControlsTakeTheFocus()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     QCOMPARE(QApplication::focusWidget(), window->Answer);
     QSet<QWidget *> seen;
     for (int i = 0; i < 30; ++i) {
@@ -1181,7 +1181,7 @@ void RecitationTest::onlyVisibleControlsTakeTheFocus()
 // 接句's half, 认方 by initials.
 void RecitationTest::controlsSayWhatTheyAre()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     const QList<QPair<QComboBox *, QString>> boxes{{window->Scope, QStringLiteral("范围")},
                                                    {window->Category, QStringLiteral("分类")},
@@ -1196,18 +1196,18 @@ void RecitationTest::controlsSayWhatTheyAre()
     }
     for (int i = 0; i < window->WayChoice->count(); ++i) {
         window->WayChoice->setCurrentIndex(i);
-        const bool reveal = window->WayChoice->currentData().toInt() == int(TRecitationWindow::Way::Reveal);
+        const bool reveal = window->WayChoice->currentData().toInt() == int(RecitationWindow::Way::Reveal);
         QCOMPARE(window->Speak->isEnabled(), reveal);
     }
     QVERIFY(window->Speak->toolTip().contains(QStringLiteral("逐句显示")));
 
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     const QString write = window->Answer->accessibleDescription();
     QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
     QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
     QVERIFY(window->Verse->mapTo(window, QPoint()).y() > window->Note->mapTo(window, QPoint()).y());
 
-    StartRun(window, TRecitationWindow::Way::NextHalf);
+    StartRun(window, RecitationWindow::Way::NextHalf);
     QVERIFY2(window->Answer->accessibleDescription() != write &&
                  window->Answer->accessibleDescription().contains(QStringLiteral("下句")),
              qPrintable(window->Answer->accessibleDescription()));
@@ -1217,7 +1217,7 @@ void RecitationTest::controlsSayWhatTheyAre()
     QVERIFY2(window->Prompt->text().contains(QStringLiteral("yì")), qPrintable(window->Prompt->text()));
     window->Readings->setChecked(false);
 
-    StartRun(window, TRecitationWindow::Way::Name);
+    StartRun(window, RecitationWindow::Way::Name);
     QCOMPARE(window->Prompt->text(), QStringLiteral("这是哪一方？"));
     window->NameAnswer->setFocus();
     Type(window->NameAnswer, QStringLiteral("sjzt"));

@@ -25,7 +25,7 @@ namespace {
 FakeSpeechEngine *g_engine = nullptr;
 
 // What the verse label shows, as plain text (readings and characters alike).
-QString Shown(const TRecitationWindow *window)
+QString Shown(const RecitationWindow *window)
 {
     return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
 }
@@ -51,13 +51,13 @@ private slots:
     void cleanup();
 
 private:
-    void StartRun(TRecitationWindow *window, TRecitationWindow::Way way);
+    void StartRun(RecitationWindow *window, RecitationWindow::Way way);
 };
 
 void RecitationVoiceTest::initTestCase()
 {
-    SetSpeechEngineFactory([](QObject *parent) -> TSpeechEngine * {
-        g_engine = new FakeSpeechEngine(parent, TSpeechEngine::State::Ready);
+    SetSpeechEngineFactory([](QObject *parent) -> SpeechEngine * {
+        g_engine = new FakeSpeechEngine(parent, SpeechEngine::State::Ready);
         return g_engine;
     });
     QVERIFY(Form1);
@@ -66,7 +66,7 @@ void RecitationVoiceTest::initTestCase()
 
 void RecitationVoiceTest::cleanup()
 {
-    if (TRecitationWindow *window = Form1->RecitationWindow()) {
+    if (RecitationWindow *window = Form1->RecitationTool()) {
         window->Readings->setChecked(false);
         window->Speak->setChecked(false);
         window->Repeats->setCurrentIndex(0);
@@ -76,7 +76,7 @@ void RecitationVoiceTest::cleanup()
         g_engine->said.clear();
 }
 
-void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow::Way way)
+void RecitationVoiceTest::StartRun(RecitationWindow *window, RecitationWindow::Way way)
 {
     window->Scope->setCurrentIndex(0);
     window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(way)));
@@ -106,10 +106,10 @@ void RecitationVoiceTest::StartRun(TRecitationWindow *window, TRecitationWindow:
 // off again, none at all.
 void RecitationVoiceTest::readingsOverWhatIsShown()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Readings->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(window->Running());
     QVERIFY(!Shown(window).contains(QStringLiteral("jūn")));
     QTest::keyClick(window->Verse, Qt::Key_Space);
@@ -127,11 +127,11 @@ void RecitationVoiceTest::readingsOverWhatIsShown()
 
 void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Readings->setChecked(true);
     // 默写 with 术 left out: the missing character drawn in its place, its reading over it.
-    StartRun(window, TRecitationWindow::Way::Write);
+    StartRun(window, RecitationWindow::Way::Write);
     window->Answer->setPlainText(QStringLiteral("四君子汤中和义参茯苓甘草比"));
     QTest::keyClick(window->Check, Qt::Key_Space);
     QVERIFY(window->Session().Checked());
@@ -139,7 +139,7 @@ void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
     QVERIFY(Shown(window).contains(QStringLiteral("术")));
 
     // 认方: the name hidden in its first line, and no reading over its cells.
-    StartRun(window, TRecitationWindow::Way::Name);
+    StartRun(window, RecitationWindow::Way::Name);
     QVERIFY(window->Running());
     const QString shown = Shown(window);
     QVERIFY2(shown.contains(QStringLiteral("zhōng")), qPrintable(shown));
@@ -149,16 +149,16 @@ void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
 
 void RecitationVoiceTest::revealSaysEachHalfRevealed()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Speak->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(!g_engine || g_engine->said.isEmpty()); // nothing is said before a half shows
     QTest::keyClick(window->Verse, Qt::Key_Space);
     QVERIFY(g_engine);
     QCOMPARE(g_engine->said, QStringList{QString::fromLatin1(kFirstHalf)});
     g_engine->FinishSaying();
-    QTRY_VERIFY(!window->SpeechReader()->IsReading());
+    QTRY_VERIFY(!window->Reader()->IsReading());
     QTest::keyClick(window->Verse, Qt::Key_Space);
     QCOMPARE(g_engine->said.last(), QString::fromLatin1(kSecondHalf));
     // Unticked: revealing says nothing.
@@ -172,11 +172,11 @@ void RecitationVoiceTest::revealSaysEachHalfRevealed()
 // the halves read so far are shown.
 void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(TRecitationWindow::Way::Follow)));
+    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Follow)));
     window->Repeats->setCurrentIndex(window->Repeats->findData(2));
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(window->Running());
     QVERIFY(g_engine);
     const QStringList expected{QString::fromLatin1(kFirstHalf), QString::fromLatin1(kFirstHalf),
@@ -200,9 +200,9 @@ void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
 
 void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QTRY_COMPARE(g_engine->said.size(), 1);
     // Space while it reads: it stops, and goes on by reading the same half again.
     const int stops = g_engine->stops;
@@ -225,7 +225,7 @@ void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
     // Esc closes the window, and nothing more is said.
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!window->isVisible());
-    QVERIFY(!window->SpeechReader()->IsReading());
+    QVERIFY(!window->Reader()->IsReading());
     QVERIFY(!g_engine->saying);
 }
 
@@ -233,10 +233,10 @@ void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
 // its tip; nothing else changes, and the next 跟读 or 朗读 tries a voice again.
 void RecitationVoiceTest::failingVoiceIsSaidInPlace()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     window->Speak->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QTRY_COMPARE(g_engine->said.size(), 1);
     g_engine->Fail();
     QTRY_COMPARE(window->FollowState->text(), kNoChineseVoice);
@@ -247,13 +247,13 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
     QVERIFY(window->isVisible());
     // The next 朗读 tries again, with a voice made afresh.
     const FakeSpeechEngine *failed = g_engine;
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(g_engine != failed);
     QTRY_COMPARE(g_engine->said.size(), 1);
     QVERIFY(window->FollowState->text() != kNoChineseVoice);
     QVERIFY(window->Pause->isEnabled());
     window->Speak->setChecked(true);
-    StartRun(window, TRecitationWindow::Way::Reveal);
+    StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(window->Speak->isEnabled());
     QTest::keyClick(window->Verse, Qt::Key_Space);
     QTRY_COMPARE(g_engine->said.size(), 2);
@@ -267,19 +267,19 @@ MORVASTI_WINDOW_TEST_MAIN(RecitationVoiceTest)
 // in a message box, and the window goes on working.
 void RecitationVoiceTest::throwingHandlerIsReported()
 {
-    TRecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(g_engine);
     QTRY_COMPARE(g_engine->said.size(), 1);
     g_engine->said.clear();
     g_engine->fault = "engine fault";
-    QCOMPARE(TextOfModalBox([&] { StartRun(window, TRecitationWindow::Way::Follow); }),
+    QCOMPARE(TextOfModalBox([&] { StartRun(window, RecitationWindow::Way::Follow); }),
              QStringLiteral("engine fault"));
     QVERIFY(window->isVisible());
     QVERIFY(g_engine->said.isEmpty());
     // 开始 again: the run starts and the first half is read.
-    StartRun(window, TRecitationWindow::Way::Follow);
+    StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(window->Running());
     QTRY_COMPARE(g_engine->said, QStringList{QString::fromLatin1(kFirstHalf)});
 }

@@ -26,7 +26,7 @@ namespace {
 
 FakeSpeechEngine *g_engine = nullptr;
 int g_made = 0;
-TSpeechEngine::State g_nextState = TSpeechEngine::State::Ready;
+SpeechEngine::State g_nextState = SpeechEngine::State::Ready;
 
 // The pane's marks as whole-text spans.
 QList<QPair<int, int>> MarksOf(const TMemo *pane)
@@ -109,10 +109,10 @@ private:
 
 void SpeechTest::initTestCase()
 {
-    SetSpeechEngineFactory([](QObject *parent) -> TSpeechEngine * {
+    SetSpeechEngineFactory([](QObject *parent) -> SpeechEngine * {
         ++g_made;
         auto *engine = new FakeSpeechEngine(parent, g_nextState);
-        if (g_nextState == TSpeechEngine::State::Ready)
+        if (g_nextState == SpeechEngine::State::Ready)
             g_engine = engine;
         return engine;
     });
@@ -152,7 +152,7 @@ void SpeechTest::nothingOfSpeechBeforeItsFirstUse()
 {
     QVERIFY(!Form1->Speech());
     QCOMPARE(g_made, 0);
-    QVERIFY(!Form1->findChild<TSpeechReader *>());
+    QVERIFY(!Form1->findChild<SpeechReader *>());
 }
 
 // The name, then every half line in turn, each marked while it is said and handed to the
@@ -249,7 +249,7 @@ void SpeechTest::whatIsRead()
         QCOMPARE(g_engine->said.first(), firstSaid);
     const auto &segments = Form1->Speech()->Segments();
     QVERIFY(!segments.isEmpty());
-    for (const TSpeechSegment &segment : segments) {
+    for (const SpeechSegment &segment : segments) {
         // Pinyin only, never the characters.
         QVERIFY2(!segment.spoken.isEmpty() && segment.spoken.toLatin1() == segment.spoken.toUtf8(),
                  qPrintable(segment.spoken));
@@ -331,13 +331,13 @@ void SpeechTest::editEndsTheReading()
 // no box.
 void SpeechTest::noVoiceAtAll()
 {
-    g_nextState = TSpeechEngine::State::Unavailable;
-    TReadAloud alone(Form1, Form1->Memo2, Form1->StatusBar1);
+    g_nextState = SpeechEngine::State::Unavailable;
+    ReadAloud alone(Form1, Form1->Memo2, Form1->StatusBar1);
     const QString box = TextOfModalBox([&] {
         alone.Read(Form1->Memo2, PositionOf(Form1->Memo2, QStringLiteral("四君子汤中和义")));
         QTest::qWait(50);
     });
-    g_nextState = TSpeechEngine::State::Ready;
+    g_nextState = SpeechEngine::State::Ready;
     QVERIFY(box.isEmpty());
     QCOMPARE(Form1->StatusBar1->currentMessage(), kNoChineseVoice);
     QVERIFY(!alone.IsReading());
@@ -385,7 +385,7 @@ MORVASTI_WINDOW_TEST_MAIN(SpeechTest)
 void SpeechTest::findMarksStayWhileReading()
 {
     TMemo *pane = Form1->Memo2;
-    TFindWindow *find = OpenFindWith(QStringLiteral("甘草"));
+    FindWindow *find = OpenFindWith(QStringLiteral("甘草"));
     QVERIFY(find);
     const QStringList hits = MarkedTexts(pane);
     QVERIFY(!hits.isEmpty());

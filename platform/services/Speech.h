@@ -21,7 +21,7 @@ namespace platform {
 // engine failing.
 inline const QString kNoChineseVoice = QStringLiteral("没有可用的中文语音");
 
-struct TSpeechSegment
+struct SpeechSegment
 {
     int start = 0;       // whole-text position of the part of the pane that it reads
     int length = 0;
@@ -29,7 +29,7 @@ struct TSpeechSegment
     int pauseAfter = 0;  // milliseconds
 };
 
-class TSpeechEngine : public QObject
+class SpeechEngine : public QObject
 {
     Q_OBJECT
 public:
@@ -48,30 +48,30 @@ signals:
     void Failed();
 };
 
-using SpeechEngineFactory = std::function<TSpeechEngine *(QObject *parent)>;
+using SpeechEngineFactory = std::function<SpeechEngine *(QObject *parent)>;
 
 // The engine of the system: speech-dispatcher with a pinyin voice on Linux, the speech service
 // on Windows. A factory set here (by the tests) takes its place; an empty one restores it.
-TSpeechEngine *MakeSpeechEngine(QObject *parent);
+SpeechEngine *MakeSpeechEngine(QObject *parent);
 void SetSpeechEngineFactory(SpeechEngineFactory factory);
 
-class TSpeechReader : public QObject
+class SpeechReader : public QObject
 {
     Q_OBJECT
 public:
-    explicit TSpeechReader(QObject *parent = nullptr);
-    ~TSpeechReader() override;
+    explicit SpeechReader(QObject *parent = nullptr);
+    ~SpeechReader() override;
 
     // Says segments from the first, ending what was being said before. Where no engine or no
     // voice is to be had, Unavailable follows (and then Finished) and nothing is said; an engine
     // that failed or had no voice is made again at the next call.
-    void Speak(const QList<TSpeechSegment> &segments);
+    void Speak(const QList<SpeechSegment> &segments);
     void Stop();
     bool IsReading() const { return m_current >= 0 || m_waiting; }
     // False once the engine said it has no voice or failed.
     bool IsAvailable() const { return m_available; }
     int CurrentSegment() const { return m_current; }
-    TSpeechEngine *Engine() const { return m_engine; }
+    SpeechEngine *Engine() const { return m_engine; }
 
 signals:
     void SegmentStarted(int index);
@@ -87,9 +87,9 @@ private:
     void GiveUp();
     void End();
 
-    TSpeechEngine *m_engine = nullptr;
+    SpeechEngine *m_engine = nullptr;
     QTimer *m_pause = nullptr;
-    QList<TSpeechSegment> m_segments;
+    QList<SpeechSegment> m_segments;
     int m_current = -1;
     bool m_waiting = false; // for the engine to start
     bool m_available = true;

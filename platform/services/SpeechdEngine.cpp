@@ -24,7 +24,7 @@ namespace {
 // espeak-ng's name for its Mandarin voice that reads tone-numbered pinyin.
 constexpr char kPinyinVoice[] = "Chinese (Mandarin, latin as Pinyin)";
 
-struct TSpeechdCalls
+struct SpeechdCalls
 {
     decltype(&spd_open2) open = nullptr;
     decltype(&spd_close) close = nullptr;
@@ -49,17 +49,17 @@ struct TSpeechdCalls
     }
 };
 
-class TSpeechdEngine;
+class SpeechdEngine;
 // The library's callbacks carry no pointer of ours: every engine with a connection (the main
 // window's reader and the recitation window's each have one) is told of an end, and the one
 // that said the piece takes it (a message's id is the dispatcher's, one for all its clients).
 std::mutex g_enginesLock;
-std::vector<TSpeechdEngine *> g_engines;
+std::vector<SpeechdEngine *> g_engines;
 
-class TSpeechdEngine final : public TSpeechEngine
+class SpeechdEngine final : public SpeechEngine
 {
 public:
-    explicit TSpeechdEngine(QObject *parent) : TSpeechEngine(parent)
+    explicit SpeechdEngine(QObject *parent) : SpeechEngine(parent)
     {
         if (!m_calls.Load(m_library))
             return;
@@ -68,8 +68,8 @@ public:
         free(error);
         if (!m_connection)
             return;
-        m_connection->callback_end = &TSpeechdEngine::OnEvent;
-        m_connection->callback_cancel = &TSpeechdEngine::OnEvent;
+        m_connection->callback_end = &SpeechdEngine::OnEvent;
+        m_connection->callback_cancel = &SpeechdEngine::OnEvent;
         if (m_calls.notify(m_connection, SPD_END) != 0 || m_calls.notify(m_connection, SPD_CANCEL) != 0 ||
             m_calls.setModule(m_connection, "espeak-ng") != 0 ||
             m_calls.setVoice(m_connection, kPinyinVoice) != 0)
@@ -79,7 +79,7 @@ public:
         m_state = State::Ready;
     }
 
-    ~TSpeechdEngine() override
+    ~SpeechdEngine() override
     {
         if (m_connection) {
             // Closing the program while it reads ends the sound at once; closing the
@@ -122,7 +122,7 @@ private:
         if (type != SPD_EVENT_END)
             return;
         const std::lock_guard lock(g_enginesLock);
-        for (TSpeechdEngine *engine : g_engines)
+        for (SpeechdEngine *engine : g_engines)
             QMetaObject::invokeMethod(
                 engine,
                 [engine, id] {
@@ -135,7 +135,7 @@ private:
     }
 
     QLibrary m_library;
-    TSpeechdCalls m_calls;
+    SpeechdCalls m_calls;
     SPDConnection *m_connection = nullptr;
     State m_state = State::Unavailable;
     int m_saying = 0; // the id of the piece being said
@@ -143,9 +143,9 @@ private:
 
 } // namespace
 
-TSpeechEngine *MakeSystemSpeechEngine(QObject *parent)
+SpeechEngine *MakeSystemSpeechEngine(QObject *parent)
 {
-    return new TSpeechdEngine(parent);
+    return new SpeechdEngine(parent);
 }
 
 } // namespace platform

@@ -18,7 +18,7 @@ namespace platform {
 // Short texts drawn above the characters of a line of text, such as the reading of each
 // character (注音). Any widget that draws a QTextLayout can use them: it makes room above every
 // line and spaces out the characters under readings wider than they are (a plain-text edit does
-// both with TAnnotatedLayout; another widget sets AnnotationSpacing as its layout's formats),
+// both with AnnotatedLayout; another widget sets AnnotationSpacing as its layout's formats),
 // then calls AnnotationPainter::Draw after drawing the text. Nothing here knows what the
 // annotations say.
 
@@ -100,11 +100,11 @@ private:
 // half), and a verse line that no longer fits the width wraps after that space, never inside a
 // half. The edit's painting, hit testing, caret and scrolling follow the lines where they are.
 // Install it on a document before the edit takes it (QPlainTextEdit::setDocument).
-class TAnnotatedLayout : public QPlainTextDocumentLayout
+class AnnotatedLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
 public:
-    explicit TAnnotatedLayout(QTextDocument *document);
+    explicit AnnotatedLayout(QTextDocument *document);
 
     using BlockAnnotations = std::function<Annotations(const QTextBlock &block)>;
     // Lays the whole document out again with the new band, the annotations of each block in

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-TSpeechEngine *MakeSystemSpeechEngine(QObject *parent); // QtSpeechEngine.cpp or SapiSpeechEngine.cpp
+SpeechEngine *MakeSystemSpeechEngine(QObject *parent); // QtSpeechEngine.cpp or SapiSpeechEngine.cpp
 
 namespace {
 
@@ -18,7 +18,7 @@ SpeechEngineFactory &Factory()
 
 } // namespace
 
-TSpeechEngine *MakeSpeechEngine(QObject *parent)
+SpeechEngine *MakeSpeechEngine(QObject *parent)
 {
     return Factory() ? Factory()(parent) : MakeSystemSpeechEngine(parent);
 }
@@ -28,7 +28,7 @@ void SetSpeechEngineFactory(SpeechEngineFactory factory)
     Factory() = std::move(factory);
 }
 
-TSpeechReader::TSpeechReader(QObject *parent) : QObject(parent)
+SpeechReader::SpeechReader(QObject *parent) : QObject(parent)
 {
     m_pause = new QTimer(this);
     m_pause->setSingleShot(true);
@@ -38,19 +38,19 @@ TSpeechReader::TSpeechReader(QObject *parent) : QObject(parent)
     });
 }
 
-TSpeechReader::~TSpeechReader()
+SpeechReader::~SpeechReader()
 {
     // Closing the program while it reads silences it at once.
     if (m_engine && IsReading())
         m_engine->Stop();
 }
 
-void TSpeechReader::Speak(const QList<TSpeechSegment> &segments)
+void SpeechReader::Speak(const QList<SpeechSegment> &segments)
 {
     Stop();
     m_segments = segments;
     // An engine that failed, or found no voice, is made again: a voice may be there now.
-    if (m_engine && m_engine->EngineState() == TSpeechEngine::State::Unavailable) {
+    if (m_engine && m_engine->EngineState() == SpeechEngine::State::Unavailable) {
         m_engine->disconnect(this);
         m_engine->deleteLater();
         m_engine = nullptr;
@@ -59,34 +59,34 @@ void TSpeechReader::Speak(const QList<TSpeechSegment> &segments)
         m_available = true;
         m_engine = MakeSpeechEngine(this);
         if (m_engine) {
-            connect(m_engine, &TSpeechEngine::StateChanged, this, [this] {
-                if (m_engine->EngineState() == TSpeechEngine::State::Unavailable)
+            connect(m_engine, &SpeechEngine::StateChanged, this, [this] {
+                if (m_engine->EngineState() == SpeechEngine::State::Unavailable)
                     GiveUp();
-                else if (m_waiting && m_engine->EngineState() == TSpeechEngine::State::Ready)
+                else if (m_waiting && m_engine->EngineState() == SpeechEngine::State::Ready)
                     Begin();
             });
-            connect(m_engine, &TSpeechEngine::Said, this, &TSpeechReader::OnSaid);
-            connect(m_engine, &TSpeechEngine::Failed, this, &TSpeechReader::GiveUp);
+            connect(m_engine, &SpeechEngine::Said, this, &SpeechReader::OnSaid);
+            connect(m_engine, &SpeechEngine::Failed, this, &SpeechReader::GiveUp);
         }
     }
-    if (!m_engine || m_engine->EngineState() == TSpeechEngine::State::Unavailable) {
+    if (!m_engine || m_engine->EngineState() == SpeechEngine::State::Unavailable) {
         m_waiting = true;
         GiveUp();
         return;
     }
     m_waiting = true;
-    if (m_engine->EngineState() == TSpeechEngine::State::Ready)
+    if (m_engine->EngineState() == SpeechEngine::State::Ready)
         Begin();
 }
 
-void TSpeechReader::Begin()
+void SpeechReader::Begin()
 {
     m_waiting = false;
     m_current = 0;
     SayCurrent();
 }
 
-void TSpeechReader::SayCurrent()
+void SpeechReader::SayCurrent()
 {
     if (m_current >= m_segments.size()) {
         End();
@@ -98,7 +98,7 @@ void TSpeechReader::SayCurrent()
         m_engine->Say(m_segments.at(m_current).spoken);
 }
 
-void TSpeechReader::OnSaid()
+void SpeechReader::OnSaid()
 {
     if (m_current < 0)
         return;
@@ -109,7 +109,7 @@ void TSpeechReader::OnSaid()
     m_pause->start(done + 1 < m_segments.size() ? m_segments.at(done).pauseAfter : 0);
 }
 
-void TSpeechReader::GiveUp()
+void SpeechReader::GiveUp()
 {
     const bool wasReading = IsReading();
     m_available = false;
@@ -124,7 +124,7 @@ void TSpeechReader::GiveUp()
     }
 }
 
-void TSpeechReader::Stop()
+void SpeechReader::Stop()
 {
     if (!IsReading())
         return;
@@ -136,7 +136,7 @@ void TSpeechReader::Stop()
     emit Finished();
 }
 
-void TSpeechReader::End()
+void SpeechReader::End()
 {
     m_current = -1;
     emit Finished();

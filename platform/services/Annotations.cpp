@@ -217,9 +217,9 @@ void AnnotationPainter::Draw(QPainter &painter, const QTextLayout &layout, const
     painter.restore();
 }
 
-TAnnotatedLayout::TAnnotatedLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
+AnnotatedLayout::AnnotatedLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
 
-void TAnnotatedLayout::SetBand(int pixels, const QFont &annotationFont, BlockAnnotations source)
+void AnnotatedLayout::SetBand(int pixels, const QFont &annotationFont, BlockAnnotations source)
 {
     pixels = std::max(0, pixels);
     const bool same = pixels == m_band && annotationFont == m_font && bool(source) == bool(m_source);
@@ -237,14 +237,14 @@ void TAnnotatedLayout::SetBand(int pixels, const QFont &annotationFont, BlockAnn
     emit documentSizeChanged(documentSize());
 }
 
-QList<QTextLayout::FormatRange> TAnnotatedLayout::SpacingOf(const QTextBlock &block) const
+QList<QTextLayout::FormatRange> AnnotatedLayout::SpacingOf(const QTextBlock &block) const
 {
     if (!m_source)
         return {};
     return AnnotationSpacing(block.text(), m_source(block), document()->defaultFont(), m_font);
 }
 
-qreal TAnnotatedLayout::FirstHalfWidth(const QTextBlock &block,
+qreal AnnotatedLayout::FirstHalfWidth(const QTextBlock &block,
                                        const QList<QTextLayout::FormatRange> &spacing) const
 {
     const QString text = block.text();
@@ -256,7 +256,7 @@ qreal TAnnotatedLayout::FirstHalfWidth(const QTextBlock &block,
     return width;
 }
 
-void TAnnotatedLayout::LayOut(const QTextBlock &block, qreal width) const
+void AnnotatedLayout::LayOut(const QTextBlock &block, qreal width) const
 {
     QTextLayout *layout = block.layout();
     const QString text = block.text();
@@ -313,10 +313,10 @@ void TAnnotatedLayout::LayOut(const QTextBlock &block, qreal width) const
     const int before = document()->lineCount();
     const_cast<QTextBlock &>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
     if (document()->lineCount() != before)
-        emit const_cast<TAnnotatedLayout *>(this)->documentSizeChanged(documentSize());
+        emit const_cast<AnnotatedLayout *>(this)->documentSizeChanged(documentSize());
 }
 
-QRectF TAnnotatedLayout::blockBoundingRect(const QTextBlock &block) const
+QRectF AnnotatedLayout::blockBoundingRect(const QTextBlock &block) const
 {
     // The plain layout lays a block out (when the text, the width or the font changes) with its
     // first line at 0, at the width it has for lines; then it is laid out here again, each line

@@ -50,7 +50,7 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     // The edit's own document, on a layout that can make room above the lines.
     auto *doc = new QTextDocument(this);
-    m_layout = new TAnnotatedLayout(doc);
+    m_layout = new AnnotatedLayout(doc);
     doc->setDocumentLayout(m_layout);
     // setDocument lays the lines out at the viewport's width of the moment: before the pane is
     // placed that is a stand-in of under a hundred pixels, where a long first line wraps, and

@@ -98,7 +98,7 @@ private:
     // again: laid out afresh even where the band stays (the annotations changed).
     void UpdateBand(bool again = false);
     void DescribeCaret();
-    TAnnotatedLayout *m_layout = nullptr;
+    AnnotatedLayout *m_layout = nullptr;
     AnnotationSource m_source;
     bool m_annotationsShown = false;
     AnnotationPainter m_annotationPainter;

@@ -28,10 +28,10 @@ std::wstring PronunciationMarkup(const QString &pinyin)
     return markup.toStdWString();
 }
 
-class TSapiSpeechEngine final : public TSpeechEngine
+class SapiSpeechEngine final : public SpeechEngine
 {
 public:
-    explicit TSapiSpeechEngine(QObject *parent) : TSpeechEngine(parent)
+    explicit SapiSpeechEngine(QObject *parent) : SpeechEngine(parent)
     {
         // Qt's platform plugin has set up COM on this thread already; a call that finds it
         // set up in another mode changes nothing and COM stays usable.
@@ -59,7 +59,7 @@ public:
         m_state = State::Ready;
     }
 
-    ~TSapiSpeechEngine() override
+    ~SapiSpeechEngine() override
     {
         if (m_voice) {
             m_voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
@@ -140,9 +140,9 @@ private:
 
 } // namespace
 
-TSpeechEngine *MakeSystemSpeechEngine(QObject *parent)
+SpeechEngine *MakeSystemSpeechEngine(QObject *parent)
 {
-    return new TSapiSpeechEngine(parent);
+    return new SapiSpeechEngine(parent);
 }
 
 } // namespace platform
