@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")"
 runs=${1:-20}
-./scripts/install-deps.sh
+./scripts/build/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
 targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane bench_drugs Morvasti"
@@ -50,7 +50,7 @@ if [ -n "$skinOff" ]; then
 fi
 
 echo "Start-up, Xvfb..." >&2
-. scripts/x11-session.sh
+. scripts/testing/x11-session.sh
 trap stop_x11 EXIT
 trap 'exit 1' INT TERM
 start_xvfb || exit 1

@@ -5,7 +5,7 @@
 # reader under Xvfb with a window manager and writes a screenshot instead.
 set -eu
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/build/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build build --target Morvasti
-exec ./scripts/show-window.sh build/ui/Morvasti
+exec ./scripts/screenshots/show-window.sh build/ui/Morvasti

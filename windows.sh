@@ -4,7 +4,7 @@
 #
 # Builds the reader for 64-bit Windows on this Debian machine and packs it: installs what is
 # missing (MinGW-w64, Debian's Qt for its host tools), makes the Qt for Windows once per machine
-# if it is not cached yet (scripts/build-qt-windows.sh, about 35 minutes on two cores the first
+# if it is not cached yet (scripts/build/build-qt-windows.sh, about 35 minutes on two cores the first
 # time), builds Morvasti.exe with the "windows" preset, gathers it with the libraries it needs
 # into one folder, a zip and a setup program (Debian's nsis makes it), and prints where they are.
 set -eu
@@ -17,7 +17,7 @@ if ! command -v makensis >/dev/null 2>&1; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq nsis
 fi
 
-MORVASTI_QT_WINDOWS=$(./scripts/build-qt-windows.sh)
+MORVASTI_QT_WINDOWS=$(./scripts/build/build-qt-windows.sh)
 export MORVASTI_QT_WINDOWS
 
 mkdir -p build-windows

@@ -4,7 +4,7 @@
 # The Windows build's deploy step: the target windows_bundle gathers Morvasti.exe, the Qt
 # libraries it uses, the windows platform plugin and MinGW's runtime libraries into
 # <build>/bundle/Morvasti-<version>-windows-x64/ and packs that folder into a zip of the same
-# name (scripts/deploy-windows.sh does the work), and the target windows_installer makes the setup
+# name (scripts/build/deploy-windows.sh does the work), and the target windows_installer makes the setup
 # program beside the zip. MORVASTI_VERSION_TEXT comes from the root CMakeLists.
 
 # The Qt for Windows that the program is built against: the prefix above lib/cmake/Qt6.
@@ -15,14 +15,14 @@ set(MORVASTI_BUNDLE_NAME "Morvasti-${MORVASTI_VERSION_TEXT}-windows-x64")
 set(MORVASTI_BUNDLE_ZIP "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}.zip")
 add_custom_command(
     OUTPUT "${MORVASTI_BUNDLE_ZIP}"
-    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/deploy-windows.sh" "$<TARGET_FILE:Morvasti>"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/build/deploy-windows.sh" "$<TARGET_FILE:Morvasti>"
             "${MORVASTI_WINDOWS_QT}" "${MORVASTI_BUNDLE_DIR}" Morvasti "${MORVASTI_VERSION_TEXT}"
-    DEPENDS Morvasti "${PROJECT_SOURCE_DIR}/scripts/deploy-windows.sh"
+    DEPENDS Morvasti "${PROJECT_SOURCE_DIR}/scripts/build/deploy-windows.sh"
     COMMENT "Gathering the Windows folder and zip"
     VERBATIM)
 add_custom_target(windows_bundle ALL DEPENDS "${MORVASTI_BUNDLE_ZIP}")
 
-# The setup program beside the zip, made with Debian's makensis (scripts/make-installer.sh,
+# The setup program beside the zip, made with Debian's makensis (scripts/build/make-installer.sh,
 # resources/windows/installer.nsi): the same files, the Start-menu shortcut and the uninstall
 # entry, whose publisher is this setting: in Chinese, as every text of the setup program.
 set(MORVASTI_PUBLISHER "Morvasti开发者" CACHE STRING
@@ -38,10 +38,10 @@ endif()
 set(MORVASTI_SETUP_EXE "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}-setup.exe")
 add_custom_command(
     OUTPUT "${MORVASTI_SETUP_EXE}"
-    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/make-installer.sh"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/build/make-installer.sh"
             "${MORVASTI_BUNDLE_DIR}/${MORVASTI_BUNDLE_NAME}" "${MORVASTI_VERSION_TEXT}"
             "${PROJECT_VERSION}" "${MORVASTI_PUBLISHER}" "${MORVASTI_SETUP_EXE}"
-    DEPENDS "${MORVASTI_BUNDLE_ZIP}" "${PROJECT_SOURCE_DIR}/scripts/make-installer.sh"
+    DEPENDS "${MORVASTI_BUNDLE_ZIP}" "${PROJECT_SOURCE_DIR}/scripts/build/make-installer.sh"
             "${PROJECT_SOURCE_DIR}/resources/windows/installer.nsi"
             "${PROJECT_SOURCE_DIR}/resources/windows/app.ico"
             "${PROJECT_SOURCE_DIR}/resources/windows/installer-side.bmp"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 #
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers, posix thread model
-# (g++-mingw-w64-x86-64-posix): used both to build Qt for Windows (scripts/build-qt-windows.sh)
+# (g++-mingw-w64-x86-64-posix): used both to build Qt for Windows (scripts/build/build-qt-windows.sh)
 # and, through that Qt's own toolchain file, to build the reader (the "windows" preset).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -18,7 +18,7 @@
 //   (Cards.h);
 // - the readings (pinyin) of any text and find by pinyin (Readings.h, included where used),
 //   from tables that the build makes from the reviewed readings and the character database
-//   (scripts/make-reading-table.py) and that are set up on first use; the text that 朗读 hands
+//   (scripts/build/make-reading-table.py) and that are set up on first use; the text that 朗读 hands
 //   a speech engine (SpeechText.h);
 // - the drug layer (组成, Drugs.h, included where used): the drugs that each verse line names by
 //   their full names, on any edited text too, every formula's composition, its base and changes,

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The tables behind Readings.h, generated at build time by scripts/make-reading-table.py. All of
+// The tables behind Readings.h, generated at build time by scripts/build/make-reading-table.py. All of
 // them are constant data: nothing runs to set them up.
 
 #include <cstddef>

@@ -13,7 +13,7 @@
 namespace skin {
 
 // The look that a skin stream describes: colours, metrics in logical pixels and pictures at
-// 1x and 2x. The stream is text, written by scripts/make-skin.sh:
+// 1x and 2x. The stream is text, written by scripts/content/make-skin.sh:
 //
 //   Morvasti skin 1
 //   colour NAME #rrggbb

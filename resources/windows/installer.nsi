@@ -1,13 +1,13 @@
 ; SPDX-FileCopyrightText: 2026 The Morvasti developers
 ; SPDX-License-Identifier: MIT
 ;
-; The Windows installer of the reader, in Simplified Chinese. scripts/make-installer.sh makes it
+; The Windows installer of the reader, in Simplified Chinese. scripts/build/make-installer.sh makes it
 ; with makensis from the deployed folder, passing:
 ;   VERSION    the version text (1.0.20130402)        FILEVERSION  its four-number form
 ;   PUBLISHER  the uninstall entry's publisher         ICON         resources/windows/app.ico
 ;   LICENCE    the licence page's text                 LISTS        the folder of install.nsh
 ;   OUTFILE    the setup program to write                           and uninstall.nsh
-;   SIDE       the welcome and finish pages' picture (scripts/make-installer-picture.sh)
+;   SIDE       the welcome and finish pages' picture (scripts/content/make-installer-picture.sh)
 ; install.nsh puts exactly the deployed folder's files in place; uninstall.nsh deletes exactly
 ; those. An installation in place, per user or for all users, is taken out first; its desktop
 ; shortcut is kept as the default choice. Per user by default (%LOCALAPPDATA%\Programs\Morvasti, no administrator); for all users

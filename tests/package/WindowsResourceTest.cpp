@@ -228,7 +228,7 @@ void WindowsResourceTest::initTestCase()
 {
     const QString windres = QStringLiteral(MORVASTI_WINDRES);
     if (windres.isEmpty() || windres.endsWith(QLatin1String("NOTFOUND")))
-        QFAIL("x86_64-w64-mingw32-windres not found: run scripts/install-deps.sh and reconfigure");
+        QFAIL("x86_64-w64-mingw32-windres not found: run scripts/build/install-deps.sh and reconfigure");
     QVERIFY(m_dir.isValid());
     const QString rc = QStringLiteral(MORVASTI_RC);
     const QString res = m_dir.filePath(QStringLiteral("app.res"));

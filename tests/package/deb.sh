@@ -59,7 +59,7 @@ install)
         echo "SKIPPED: a morvasti package is already installed here; this test leaves it alone"
         exit 77
     fi
-    . "$(dirname "$0")/../../scripts/x11-session.sh"
+    . "$(dirname "$0")/../../scripts/testing/x11-session.sh"
     app=""
     cleanup() {
         [ -z "$app" ] || kill "$app" 2>/dev/null || true

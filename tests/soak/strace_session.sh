@@ -26,7 +26,7 @@ printf -- '--\n' >>"$opened"
 EOF
 chmod +x "$work/bin/xdg-open"
 
-. "$(dirname "$0")/../../scripts/x11-session.sh"
+. "$(dirname "$0")/../../scripts/testing/x11-session.sh"
 app=""
 bus=""
 cleanup() { kill $app $bus 2>/dev/null || true; stop_x11; }

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Morvasti developers
 # SPDX-License-Identifier: MIT
-# Shared by the end-to-end scripts: the private X session of scripts/x11-session.sh, and
+# Shared by the end-to-end scripts: the private X session of scripts/testing/x11-session.sh, and
 # helpers to find and wait for the program's window, its focus, its output and its colours.
 #   here=DIR OF THE SCRIPT; . "$here/../system/x11-session.sh"; start_x11; ...; stop_x11
 # Exits with 77 (skipped) when Xvfb or openbox is missing, and with 1 when the session cannot
@@ -13,7 +13,7 @@ for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo xmodmap python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-. "$here/../../scripts/x11-session.sh"
+. "$here/../../scripts/testing/x11-session.sh"
 trap stop_x11 EXIT
 
 need_facts() {

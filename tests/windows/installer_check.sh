@@ -110,7 +110,7 @@ zip_files=$(cmake -E tar tf "$folder.zip" | grep -v '/$' | sed "s|^$(basename "$
 mkdir "$work/old"
 cp -a "$folder" "$work/old/Morvasti"
 echo old >"$work/old/Morvasti/Qt5Old.dll"
-sh "$root/scripts/make-installer.sh" "$work/old/Morvasti" 0.9.20120101 0.9.0.0 "The Morvasti developers" \
+sh "$root/scripts/build/make-installer.sh" "$work/old/Morvasti" 0.9.20120101 0.9.0.0 "The Morvasti developers" \
     "$work/old/setup.exe" >/dev/null || fail "the older setup program could not be made"
 w "$work/old/setup.exe" /S /CURRENTUSER || fail "the older version did not install"
 [ -f "$local_dir/Qt5Old.dll" ] || fail "the older version is not in $local_dir"

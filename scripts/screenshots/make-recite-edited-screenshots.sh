@@ -11,11 +11,11 @@
 #   make-recite-edited-screenshots.sh [BUILD_DIR] [OUT_DIR] [WIDTHxHEIGHT]
 #   (defaults: build, build/shots, 1280x1024)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 out=${2:-$build/shots}
 mkdir -p "$out"
-. scripts/x11-session.sh
+. scripts/testing/x11-session.sh
 stop_reader_at_exit
 start_x11_session "${3:-1280x1024}" || exit 1
 private_runtime_dir

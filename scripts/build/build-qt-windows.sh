@@ -11,14 +11,14 @@
 #
 # Prints the installed prefix as its last line of output (stdout); everything else goes to
 # stderr. Each step says what it does; a failing step is named, with the end of its log.
-#   scripts/build-qt-windows.sh            make it if missing, print the prefix
-#   scripts/build-qt-windows.sh --prefix   print the prefix it would use, build nothing
-#   scripts/build-qt-windows.sh --fetch    install what is needed and fetch the source only
+#   scripts/build/build-qt-windows.sh            make it if missing, print the prefix
+#   scripts/build/build-qt-windows.sh --prefix   print the prefix it would use, build nothing
+#   scripts/build/build-qt-windows.sh --fetch    install what is needed and fetch the source only
 # Two runs never make the same Qt at once: the second waits for the first and uses its result.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-src_root=$(dirname "$here")
+src_root=$(dirname "$(dirname "$here")")
 cache=${MORVASTI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvasti}
 jobs=${MORVASTI_JOBS:-$(nproc)}
 toolchain_in="$src_root/cmake/mingw-w64-x86_64.cmake"

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Morvasti developers
 # SPDX-License-Identifier: MIT
 # The one check for Debian packages, sourced by every script that installs some:
-#   . scripts/packages.sh
+#   . scripts/build/packages.sh
 #   missing_packages PACKAGE...    prints those of the packages that are not installed
 #   install_packages PACKAGE...    installs those from Debian's archive (apt runs only when one
 #                                  is missing; through sudo when not root)

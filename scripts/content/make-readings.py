@@ -113,7 +113,7 @@ def write_chars(previous, mandarin):
              "# (verse-pinyin.txt, introduction-pinyin.txt), or where it has several there the",
              "# most frequent (or the everyday one, where it is read somewhere there); every",
              "# other place is a word of reading-words.txt. Made by",
-             "# scripts/make-readings.py chars; see NOTES.md."]
+             "# scripts/content/make-readings.py chars; see NOTES.md."]
     for c in order:
         best = max(counts[c].values())
         tied = [r for r in counts[c] if counts[c][r] == best]

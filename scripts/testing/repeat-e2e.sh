@@ -5,7 +5,7 @@
 # Runs every end-to-end check of a build (the ctest tests whose names hold "_e2e") N times in a
 # row, once on the machine as it is and once while stress-ng keeps its processors, its memory
 # and its disk busy, and prints how many runs of each check passed:
-#   scripts/repeat-e2e.sh [-n N] [-l LOG_DIR] BUILD_DIR [BUILD_DIR ...]
+#   scripts/testing/repeat-e2e.sh [-n N] [-l LOG_DIR] BUILD_DIR [BUILD_DIR ...]
 # N defaults to 20. With several build folders (the Linux build, the Windows build whose checks
 # run under Wine), the checks of each are run. The output of every failed run is kept in
 # LOG_DIR (default: a folder under TMPDIR, named at the end). Exits 1 when any run failed.

@@ -8,11 +8,11 @@
 # the summary after 看答案 is not needed: the check alone shows the longest page.
 #   make-recite-scaled-screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, build/shots)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 out=${2:-$build/shots}
 mkdir -p "$out"
-. scripts/x11-session.sh
+. scripts/testing/x11-session.sh
 stop_reader_at_exit
 start_x11_session 1280x1024 || exit 1
 private_runtime_dir

@@ -4,7 +4,7 @@
 # the server itself finds free, with the openbox window manager (its HOME a private folder, so
 # nothing is written to the user's). Sourced by the scripts that show, measure or test the
 # real window:
-#   . scripts/x11-session.sh
+#   . scripts/testing/x11-session.sh
 #   start_x11_session [WIDTHxHEIGHT] || exit 1     (exports DISPLAY; 1280x800 unless given)
 #   start_xvfb [WIDTHxHEIGHT] || exit 1            (the server alone)
 #   ...

@@ -18,7 +18,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-out_dir=${OUT_DIR:-"$here/../resources/images"}
+out_dir=${OUT_DIR:-"$here/../../resources/images"}
 
 KAI=${KAI_FONT:-/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf}
 

@@ -23,7 +23,7 @@ import re
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parent.parent.parent
 SEP = "\u3000"
 
 # The copying gap: the transcription's "10.导气汤" carries the verse of

@@ -14,7 +14,7 @@ import pathlib
 import re
 import sys
 
-TEXTS = pathlib.Path(__file__).resolve().parent.parent / "resources" / "texts"
+TEXTS = pathlib.Path(__file__).resolve().parent.parent.parent / "resources" / "texts"
 VERSE = TEXTS / "verse.txt"
 MENTIONS = TEXTS / "verse-drugs.txt"
 COMPOSITIONS = TEXTS / "compositions.txt"

@@ -7,7 +7,7 @@
 # screen's picture), cut to the two windows on a plain background.
 #   make-find-screenshot.sh [BUILD_DIR]     (default: build)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 # The version text and colours that the checks compare with, as the build wrote them.
 set -a; . "$build/facts.env"; set +a

@@ -12,7 +12,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$binary"
 fi
 
-. "$(dirname "$0")/x11-session.sh"
+. "$(dirname "$0")/../testing/x11-session.sh"
 stop_reader_at_exit
 start_x11_session || exit 1
 private_runtime_dir

@@ -8,11 +8,11 @@
 # window manager has it (xdotool), frame not included.
 #   make-screen-fit-screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, build/shots)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 out=${2:-$build/shots}
 mkdir -p "$out"
-. scripts/x11-session.sh
+. scripts/testing/x11-session.sh
 stop_reader_at_exit
 
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }

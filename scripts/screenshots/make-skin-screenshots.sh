@@ -8,10 +8,10 @@
 # Needs Xvfb, openbox, xdotool, xdpyinfo and ImageMagick's import.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root="$here/.."
+root="$here/../.."
 binary=${1:-"$root/build/ui/Morvasti"}
 mkdir -p "$root/docs"
-. "$root/scripts/x11-session.sh"
+. "$root/scripts/testing/x11-session.sh"
 trap stop_x11 EXIT
 
 shoot() { # scale, output

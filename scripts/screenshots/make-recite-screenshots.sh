@@ -8,7 +8,7 @@
 # pictures; each cut to the two windows on a plain background.
 #   make-recite-screenshots.sh [BUILD_DIR]     (default: build)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 # The version text and colours that the checks compare with, as the build wrote them.
 set -a; . "$build/facts.env"; set +a

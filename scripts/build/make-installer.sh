@@ -4,14 +4,14 @@
 #
 # Makes the Windows setup program from the deployed folder, with Debian's makensis:
 #   make-installer.sh FOLDER VERSION FILEVERSION PUBLISHER SETUP.exe
-# FOLDER is what scripts/deploy-windows.sh made (the zip's one folder); the setup program
+# FOLDER is what scripts/build/deploy-windows.sh made (the zip's one folder); the setup program
 # installs exactly its files and its uninstaller deletes exactly those (resources/windows/
 # installer.nsi). The licence page shows LICENSES/MIT.txt and LICENSES/CC0-1.0.txt.
 set -eu
 
 [ $# -eq 5 ] || { echo "usage: $0 FOLDER VERSION FILEVERSION PUBLISHER SETUP.exe" >&2; exit 2; }
 dir=$1 version=$2 fileversion=$3 publisher=$4 out=$5
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 command -v makensis >/dev/null 2>&1 || { echo "make-installer: makensis is missing (apt-get install nsis)" >&2; exit 1; }
 [ -f "$dir/Morvasti.exe" ] || { echo "make-installer: no Morvasti.exe in $dir" >&2; exit 1; }
 dir=$(cd "$dir" && pwd)

@@ -18,7 +18,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-out=${SKIN_FILE:-"$here/../resources/skin/morvasti.skin"}
+out=${SKIN_FILE:-"$here/../../resources/skin/morvasti.skin"}
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/make-skin.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM

@@ -10,7 +10,7 @@ import pathlib
 import re
 import unicodedata
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 TEXTS = ROOT / "resources" / "texts"
 UNIHAN = pathlib.Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 

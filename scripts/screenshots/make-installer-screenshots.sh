@@ -14,11 +14,11 @@ set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in Xvfb openbox xdotool import compare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing" >&2; exit 1; }
 done
-. "$root/scripts/x11-session.sh"
+. "$root/scripts/testing/x11-session.sh"
 
 work=$(mktemp -d)
 mkdir "$work/home"

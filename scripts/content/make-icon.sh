@@ -20,8 +20,8 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-img_dir=${IMAGES_DIR:-"$here/../resources/images"}
-win_dir=${WINDOWS_DIR:-"$here/../resources/windows"}
+img_dir=${IMAGES_DIR:-"$here/../../resources/images"}
+win_dir=${WINDOWS_DIR:-"$here/../../resources/windows"}
 
 mkdir -p "$img_dir" "$win_dir"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/make-icon.XXXXXX")

@@ -10,10 +10,10 @@
 # keys and then stays the same.
 #   make-readings-screenshots.sh [BUILD_DIR]     (default: build)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 cmake --build "$build" --target Morvasti >/dev/null
-. scripts/x11-session.sh
+. scripts/testing/x11-session.sh
 work=$(mktemp -d)
 app=""
 cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; rm -rf "$work"; }

@@ -8,7 +8,7 @@
 # background.
 #   make-menu-screenshots.sh [BUILD_DIR]     (default: build)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 cmake --build "$build" --target Morvasti >/dev/null
 here=$(pwd)/tests/system

@@ -22,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-TEXTS = pathlib.Path(__file__).resolve().parent.parent / "resources" / "texts"
+TEXTS = pathlib.Path(__file__).resolve().parent.parent.parent / "resources" / "texts"
 WORDS = TEXTS / "traditional-words.txt"
 PAIRS = (("verse.txt", "verse-traditional.txt"),
          ("introduction.txt", "introduction-traditional.txt"))
@@ -147,7 +147,7 @@ def check(words, conv, made):
     for (simplified_name, name), (simplified, traditional) in zip(PAIRS, made):
         path = TEXTS / name
         if not path.exists():
-            faults.append(f"{name}: missing (run scripts/make-traditional.py)")
+            faults.append(f"{name}: missing (run scripts/content/make-traditional.py)")
             continue
         kept = path.read_text(encoding="utf-8")
         misaligned = length_faults(name, simplified, kept)
@@ -159,7 +159,7 @@ def check(words, conv, made):
                 zip(kept.split("\n"), traditional.split("\n")), 1) if a != b]
             faults.append(f"{name}: not what the conversion gives now (lines "
                           f"{', '.join(map(str, diff[:10])) or 'count'}): run "
-                          "scripts/make-traditional.py")
+                          "scripts/content/make-traditional.py")
         covered = set()
         for s, t, n in all_words:
             for i in places(simplified, s):
