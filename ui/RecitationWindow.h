@@ -77,6 +77,14 @@ public:
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The widgets are the window's own; tests find them by their object names.
     QComboBox *Scope = nullptr;
     QComboBox *Category = nullptr;
     QComboBox *Order = nullptr;
@@ -115,13 +123,6 @@ public:
     QStackedWidget *Actions = nullptr; // per way: judge, type, choose
     QScrollArea *PagesView = nullptr;  // the pages scroll where the screen has no room for them
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     QGridLayout *BuildChoices();
     QWidget *BuildRunPage();
     QWidget *BuildSummaryPage();

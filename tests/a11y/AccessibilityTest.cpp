@@ -6,6 +6,7 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 #include "HitListModel.h"
 
@@ -347,37 +348,37 @@ void AccessibilityTest::recitationWindowIsNamed()
     QVERIFY(window);
     QCOMPARE(Of(window)->role(), QAccessible::Dialog);
     QCOMPARE(Of(window)->text(QAccessible::Name), QStringLiteral("背诵"));
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write,
                            RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name}) {
-        window->WayChoice->setCurrentIndex(int(way));
+        Widgets(window).WayChoice->setCurrentIndex(int(way));
         window->StartRun();
-        QCOMPARE(window->Pages->currentIndex(), 0);
+        QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
         const QStringList unnamed = Unnamed(Of(window));
-        QVERIFY2(unnamed.isEmpty(), qPrintable(window->WayChoice->currentText() + QLatin1Char('\n') +
+        QVERIFY2(unnamed.isEmpty(), qPrintable(Widgets(window).WayChoice->currentText() + QLatin1Char('\n') +
                                                unnamed.join(QLatin1Char('\n'))));
     }
     // 默写 with 术 typed as 木 and 甘 left out: the marks said in words, the score read by its text.
-    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    Widgets(window).WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
-    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
+    Widgets(window).Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
     window->CheckOrNext();
-    QCOMPARE(Of(window->Verse)->role(), QAccessible::StaticText);
-    QCOMPARE(Of(window->Verse)->text(QAccessible::Name), QStringLiteral("方歌"));
-    QCOMPARE(Of(window->Verse)->text(QAccessible::Description),
+    QCOMPARE(Of(Widgets(window).Verse)->role(), QAccessible::StaticText);
+    QCOMPARE(Of(Widgets(window).Verse)->text(QAccessible::Name), QStringLiteral("方歌"));
+    QCOMPARE(Of(Widgets(window).Verse)->text(QAccessible::Description),
              QStringLiteral("40 / 42 字。第 9 字错，应为 术；第 12 字漏了，应为 甘"));
-    QCOMPARE(Of(window->Score)->text(QAccessible::Name), QStringLiteral("40 / 42 字"));
-    QCOMPARE(Of(window->Answer)->role(), QAccessible::EditableText);
-    QCOMPARE(Of(window->Answer)->text(QAccessible::Name), QStringLiteral("默写"));
+    QCOMPARE(Of(Widgets(window).Score)->text(QAccessible::Name), QStringLiteral("40 / 42 字"));
+    QCOMPARE(Of(Widgets(window).Answer)->role(), QAccessible::EditableText);
+    QCOMPARE(Of(Widgets(window).Answer)->text(QAccessible::Name), QStringLiteral("默写"));
     // The summary, with its list of what needed more.
     window->CheckOrNext();
-    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参术茯苓甘草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
+    Widgets(window).Answer->setPlainText(QStringLiteral("四君子汤中和义参术茯苓甘草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
     window->CheckOrNext();
     window->CheckOrNext();
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QCOMPARE(Of(window->SummaryList)->role(), QAccessible::List);
-    QCOMPARE(Of(window->SummaryList)->childCount(), 1);
-    QCOMPARE(Of(window->SummaryList)->child(0)->text(QAccessible::Name), QStringLiteral("四君子汤（错 1 次）"));
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QCOMPARE(Of(Widgets(window).SummaryList)->role(), QAccessible::List);
+    QCOMPARE(Of(Widgets(window).SummaryList)->childCount(), 1);
+    QCOMPARE(Of(Widgets(window).SummaryList)->child(0)->text(QAccessible::Name), QStringLiteral("四君子汤（错 1 次）"));
     const QStringList unnamed = Unnamed(Of(window));
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     window->close();

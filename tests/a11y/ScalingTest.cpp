@@ -9,6 +9,7 @@
 #include "CaptionBar.h"
 #include "FindWindow.h"
 #include "PaneReadings.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 #include "SkinFrame.h"
 #include "ReadingBoxes.h"
@@ -109,10 +110,10 @@ RecitationWindow *OpenRecitationWindow()
     Form1->Memo2->SetSelStart(0);
     Form1->OpenRecitation();
     RecitationWindow *window = Form1->RecitationTool();
-    window->Scope->setCurrentIndex(0);
-    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    Widgets(window).Scope->setCurrentIndex(0);
+    Widgets(window).WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
-    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
+    Widgets(window).Answer->setPlainText(QStringLiteral("四君子汤中和义参木茯苓草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使"));
     window->CheckOrNext();
     return window;
 }

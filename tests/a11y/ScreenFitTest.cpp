@@ -9,6 +9,7 @@
 #include "WindowTestMain.h"
 
 #include "FindWindow.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 
 #include <QComboBox>
@@ -62,9 +63,9 @@ RecitationWindow *OpenRecitationWithRun()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     if (!window)
         return nullptr;
-    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    Widgets(window).WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
-    window->Answer->setPlainText(QStringLiteral("四君子汤中和义"));
+    Widgets(window).Answer->setPlainText(QStringLiteral("四君子汤中和义"));
     window->CheckOrNext();
     return WaitLayoutSettled(window) ? window : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "CaptionBar.h"
 #include "SkinFrame.h"
 #include "FindWindow.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 
 #include "RecitationRun.h"
@@ -417,7 +418,7 @@ void MenuTest::saveDialogSpeaksChinese()
     RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     QStringList words, english;
     bool seen = false;
@@ -447,7 +448,7 @@ void MenuTest::saveDialogSpeaksChinese()
         }
         dialog->reject();
     });
-    QTest::keyClick(window->Export, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Export, Qt::Key_Space);
     window->close();
     QVERIFY2(seen, "no save dialog opened");
     for (const QString &w : std::as_const(words))

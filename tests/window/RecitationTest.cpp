@@ -10,6 +10,7 @@
 #include "CardsExport.h"
 #include "CardsFile.h"
 #include "RecitationMarks.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 
 #include "Core.h"
@@ -207,12 +208,12 @@ void RecitationTest::cleanup()
 void RecitationTest::StartRun(RecitationWindow *window, RecitationWindow::Way way,
                               morvasti::RecitationScope scope)
 {
-    window->Scope->setCurrentIndex(int(scope));
-    window->WayChoice->setCurrentIndex(int(way));
-    window->Order->setCurrentIndex(0);
+    Widgets(window).Scope->setCurrentIndex(int(scope));
+    Widgets(window).WayChoice->setCurrentIndex(int(way));
+    Widgets(window).Order->setCurrentIndex(0);
     // A run with progress asks first (runWithProgressIsKeptOrRestartedOnAsking): here it starts
     // again, and the window is active again once the question is gone.
-    if (!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Space); }, QStringLiteral("重新开始")).isEmpty())
+    if (!AnswerQuestion([window] { QTest::keyClick(Widgets(window).Start, Qt::Key_Space); }, QStringLiteral("重新开始")).isEmpty())
         QVERIFY(WaitActive(window));
 }
 
@@ -229,12 +230,12 @@ void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
     QCOMPARE(window->windowTitle(), QStringLiteral("背诵"));
     QCOMPARE(window->parentWidget(), Form1);
     QVERIFY(!window->isModal());
-    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
-    QCOMPARE(window->Category->currentText(), QStringLiteral("补益之剂"));
-    QCOMPARE(window->Category->count(), 20);
-    QCOMPARE(window->WayChoice->count(), 5);
+    QCOMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+    QCOMPARE(Widgets(window).Category->currentText(), QStringLiteral("补益之剂"));
+    QCOMPARE(Widgets(window).Category->count(), 20);
+    QCOMPARE(Widgets(window).WayChoice->count(), 5);
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(window->WayChoice->itemText(i),
+        QCOMPARE(Widgets(window).WayChoice->itemText(i),
                  (QStringList{QStringLiteral("逐句显示"), QStringLiteral("默写"), QStringLiteral("接句"),
                               QStringLiteral("认方"), QStringLiteral("跟读")}[i]));
     // Ctrl+R again brings the same window.
@@ -273,44 +274,44 @@ void RecitationTest::writeMarksEveryCharacter()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
-    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
-    QVERIFY(window->Verse->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), window->Answer);
-    Type(window->Answer, typed);
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Score->text(), score);
-    QVERIFY2(window->Verse->accessibleDescription().endsWith(said), qPrintable(window->Verse->accessibleDescription()));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
+    QCOMPARE(Widgets(window).Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
+    QVERIFY(Widgets(window).Verse->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Widgets(window).Answer);
+    Type(Widgets(window).Answer, typed);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Score->text(), score);
+    QVERIFY2(Widgets(window).Verse->accessibleDescription().endsWith(said), qPrintable(Widgets(window).Verse->accessibleDescription()));
     // The verse is shown under the answer, in its lines, every character in place.
-    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    const QString shown = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
     QCOMPARE(shown.count(QChar(0x3000)) + shown.count(QChar::LineSeparator) + shown.count(QChar('\n')), 5);
     const bool right = said == QStringLiteral("全对");
-    QCOMPARE(window->Verse->text().contains(RecitationErrorColour().name()), !right);
+    QCOMPARE(Widgets(window).Verse->text().contains(RecitationErrorColour().name()), !right);
     // Enter goes on: the end of a run of one.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(window->Pages->currentIndex(), right ? 1 : 0);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), right ? 1 : 0);
     if (!right) // the miss comes back at once, as nothing else is left
-        QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+        QCOMPARE(Widgets(window).Note->text(), QStringLiteral("再练一次"));
 }
 
 void RecitationTest::revealHalfByHalf()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Hint->setChecked(true);
+    Widgets(window).Hint->setChecked(true);
     StartRun(window, RecitationWindow::Way::Reveal);
-    const auto plain = [window] { return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText(); };
+    const auto plain = [window] { return QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText(); };
     QCOMPARE(plain().left(8), QStringLiteral("四□□□□□□　"));
-    QCOMPARE(QApplication::focusWidget(), window->Verse);
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), Widgets(window).Verse);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QCOMPARE(plain().left(15), QStringLiteral("四君子汤中和义　参□□□□□□"));
-    QTest::keyClick(window->Verse, Qt::Key_Return);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Return);
     QCOMPARE(plain().remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')),
              Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
-    QTest::keyClick(window->Verse, Qt::Key_Y);
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QVERIFY(window->SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")));
-    window->Hint->setChecked(false);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Y);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QVERIFY(Widgets(window).SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")));
+    Widgets(window).Hint->setChecked(false);
 }
 
 void RecitationTest::nextHalf_data()
@@ -329,14 +330,14 @@ void RecitationTest::nextHalf()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::NextHalf);
-    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 句，共 5 句 · 记住 0 句"));
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤：四君子汤中和义"));
-    Type(window->Answer, typed);
-    QTest::keyClick(window->Answer, Qt::Key_Return);
-    QCOMPARE(window->Note->text(), right ? QStringLiteral("全对") : QStringLiteral("有错，稍后再练"));
+    QCOMPARE(Widgets(window).Progress->text(), QStringLiteral("第 1 句，共 5 句 · 记住 0 句"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤：四君子汤中和义"));
+    Type(Widgets(window).Answer, typed);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Note->text(), right ? QStringLiteral("全对") : QStringLiteral("有错，稍后再练"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤：参术茯苓甘草比"));
-    QCOMPARE(window->Progress->text(),
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤：参术茯苓甘草比"));
+    QCOMPARE(Widgets(window).Progress->text(),
              QStringLiteral("第 2 句，共 5 句 · 记住 %1 句").arg(right ? 1 : 0));
 }
 
@@ -361,7 +362,7 @@ void RecitationTest::nameFromFour()
     RecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Name);
-    const QString verse = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    const QString verse = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
     QVERIFY2(!verse.contains(formula.left(2)), qPrintable(verse));
     // One mark for the name, whatever its length.
     QVERIFY2(verse.contains(QStringLiteral("□…")) && !verse.contains(QStringLiteral("□□")), qPrintable(verse));
@@ -373,24 +374,24 @@ void RecitationTest::nameFromFour()
     int rightChoice = -1, wrongChoice = -1;
     QSet<QString> names;
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(window->Choices[i]->isVisibleTo(window));
-        names << window->Choices[i]->accessibleName();
-        (window->Choices[i]->accessibleName() == formula ? rightChoice : wrongChoice) = i;
+        QVERIFY(Widgets(window).Choices[i]->isVisibleTo(window));
+        names << Widgets(window).Choices[i]->accessibleName();
+        (Widgets(window).Choices[i]->accessibleName() == formula ? rightChoice : wrongChoice) = i;
     }
     QCOMPARE(names.size(), 4);
     QVERIFY(rightChoice >= 0 && wrongChoice >= 0);
     if (typed.isEmpty()) {
-        QTest::keyClick(window->Verse, Qt::Key(Qt::Key_1 + (pickRight ? rightChoice : wrongChoice)));
+        QTest::keyClick(Widgets(window).Verse, Qt::Key(Qt::Key_1 + (pickRight ? rightChoice : wrongChoice)));
     } else {
-        window->NameAnswer->setFocus();
-        Type(window->NameAnswer, typed);
-        QTest::keyClick(window->NameAnswer, Qt::Key_Return);
+        Widgets(window).NameAnswer->setFocus();
+        Type(Widgets(window).NameAnswer, typed);
+        QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Return);
     }
-    QCOMPARE(window->Note->text(), pickRight ? QStringLiteral("对：%1").arg(formula)
+    QCOMPARE(Widgets(window).Note->text(), pickRight ? QStringLiteral("对：%1").arg(formula)
                                              : QStringLiteral("不对，应为 %1").arg(formula));
     // Answered, the name shows in its verse and above it.
-    QVERIFY(window->Prompt->text().endsWith(formula));
-    const QString answered = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QVERIFY(Widgets(window).Prompt->text().endsWith(formula));
+    const QString answered = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
     QVERIFY2(!answered.contains(QStringLiteral("□")), qPrintable(answered));
 }
 
@@ -400,41 +401,41 @@ void RecitationTest::missedItemComesBackAndTheSummaryOpensIt()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("乌梅丸"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Reveal, morvasti::RecitationScope::Category);
-    QCOMPARE(window->Category->currentText(), QStringLiteral("杀虫之剂"));
+    QCOMPARE(Widgets(window).Category->currentText(), QStringLiteral("杀虫之剂"));
     QStringList asked;
     for (const char answer : QByteArray("nyyny")) {
-        QCOMPARE(window->Pages->currentIndex(), 0);
-        asked << window->Prompt->text();
+        QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
+        asked << Widgets(window).Prompt->text();
         if (answer == 'y') // 记住了 is taken once something is revealed
-            QTest::keyClick(window->Verse, Qt::Key_Space);
-        QTest::keyClick(window->Verse, answer == 'y' ? Qt::Key_Y : Qt::Key_N);
+            QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
+        QTest::keyClick(Widgets(window).Verse, answer == 'y' ? Qt::Key_Y : Qt::Key_N);
     }
     QCOMPARE(asked, (QStringList{QStringLiteral("乌梅丸"), QStringLiteral("化虫丸"), QStringLiteral("集效丸"),
                                  QStringLiteral("乌梅丸"), QStringLiteral("乌梅丸")}));
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QCOMPARE(window->SummaryText->text(), QStringLiteral("练完了：共 3 首，第一次就对的 2 首。下面这些练了不止一次："));
-    QCOMPARE(window->SummaryList->count(), 1);
-    QCOMPARE(window->SummaryList->item(0)->text(), QStringLiteral("乌梅丸（错 2 次）"));
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QCOMPARE(Widgets(window).SummaryText->text(), QStringLiteral("练完了：共 3 首，第一次就对的 2 首。下面这些练了不止一次："));
+    QCOMPARE(Widgets(window).SummaryList->count(), 1);
+    QCOMPARE(Widgets(window).SummaryList->item(0)->text(), QStringLiteral("乌梅丸（错 2 次）"));
     // Esc and Ctrl+R bring the summary back with the focus on its list.
-    QTest::keyClick(window->SummaryList, Qt::Key_Escape);
+    QTest::keyClick(Widgets(window).SummaryList, Qt::Key_Escape);
     QTRY_VERIFY(!window->isVisible());
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
     QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(WaitActive(window));
-    QTRY_COMPARE(QApplication::focusWidget(), window->SummaryList);
+    QTRY_COMPARE(QApplication::focusWidget(), Widgets(window).SummaryList);
 
     // The row opens the formula in the pane, its entry line on top.
-    QTest::keyClick(window->SummaryList, Qt::Key_Return);
+    QTest::keyClick(Widgets(window).SummaryList, Qt::Key_Return);
     const Formula wumei = FormulaNamed(QStringLiteral("乌梅丸"));
     QCOMPARE(Form1->Memo2->textCursor().selectedText(), m_verse[wumei.line]);
     QCOMPARE(TopVisibleLine(Form1->Memo2), wumei.line);
 
     // 再练错题: a run of the one that needed more.
-    QTest::keyClick(window->Retry, Qt::Key_Space);
-    QCOMPARE(window->Pages->currentIndex(), 0);
-    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
-    QCOMPARE(window->Prompt->text(), QStringLiteral("乌梅丸"));
+    QTest::keyClick(Widgets(window).Retry, Qt::Key_Space);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
+    QCOMPARE(Widgets(window).Progress->text(), QStringLiteral("第 1 首，共 1 首 · 记住 0 首"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("乌梅丸"));
 }
 
 void RecitationTest::missedScopeHoldsWhatWasMissed()
@@ -443,12 +444,12 @@ void RecitationTest::missedScopeHoldsWhatWasMissed()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Reveal, morvasti::RecitationScope::Missed);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
-    const QString progress = window->Progress->text();
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
+    const QString progress = Widgets(window).Progress->text();
     QVERIFY2(progress.startsWith(QStringLiteral("第 1 首，共 2 首")), qPrintable(progress));
-    QTest::keyClick(window->Verse, Qt::Key_Return);
-    QTest::keyClick(window->Verse, Qt::Key_Y);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("乌梅丸"));
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Return);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Y);
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("乌梅丸"));
 }
 
 // Runs the export with the dialog answered by answer; gives what the dialog showed.
@@ -479,7 +480,7 @@ static SaveDialogSeen ExportWith(RecitationWindow *window, const std::function<v
                 out.columns << list->model()->headerData(c, Qt::Horizontal).toString();
         answer(dialog);
     });
-    QTest::keyClick(window->Export, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Export, Qt::Key_Space);
     return out;
 }
 
@@ -492,7 +493,7 @@ void RecitationTest::exportReadBack()
     const QString path = folder.filePath(QStringLiteral("卡片.txt"));
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
     const SaveDialogSeen first = ExportWith(window, [&](QFileDialog *dialog) {
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
@@ -526,10 +527,10 @@ void RecitationTest::exportReadBack()
         QCOMPARE(QString::fromStdString(fields[1]), expected[i].verse.join(QStringLiteral("<br>")));
         QCOMPARE(QString::fromStdString(fields[2]), QStringLiteral("Morvasti::补益之剂"));
     }
-    QVERIFY(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
+    QVERIFY(Widgets(window).EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
 
     // The next export: the whole work's name, in the folder just used; cancelled, nothing written.
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     const SaveDialogSeen second = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
     QCOMPARE(second.suggested, QStringLiteral("全部方歌.txt"));
     QCOMPARE(second.folder, QDir(folder.path()).absolutePath());
@@ -564,16 +565,16 @@ void RecitationTest::badAnswersLoseNothing()
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
     // Pasted, as a long text would come.
-    window->Answer->setPlainText(typed);
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Note->text(), note);
-    QVERIFY(window->Score->text().isEmpty());
+    Widgets(window).Answer->setPlainText(typed);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Note->text(), note);
+    QVERIFY(Widgets(window).Score->text().isEmpty());
     // Nothing lost: the answer stays, can be changed and checked.
-    QCOMPARE(window->Answer->toPlainText(), typed);
-    QVERIFY(!window->Answer->isReadOnly());
-    window->Answer->setPlainText(Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    QCOMPARE(Widgets(window).Answer->toPlainText(), typed);
+    QVERIFY(!Widgets(window).Answer->isReadOnly());
+    Widgets(window).Answer->setPlainText(Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字"));
 }
 
 void RecitationTest::editedPaneKeepsTheRun()
@@ -581,16 +582,16 @@ void RecitationTest::editedPaneKeepsTheRun()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
-    QVERIFY(window->EditedNote->text().isEmpty());
+    QVERIFY(Widgets(window).EditedNote->text().isEmpty());
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
     // The pane's text goes while the run is open.
     Form1->Memo2->SetLines({QStringLiteral("乱")});
-    QCOMPARE(window->EditedNote->text(), QStringLiteral("原文已改动；这一轮仍用开始时的方歌"));
-    Type(window->Answer, verse);
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    QCOMPARE(Widgets(window).EditedNote->text(), QStringLiteral("原文已改动；这一轮仍用开始时的方歌"));
+    Type(Widgets(window).Answer, verse);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("升阳益胃汤"));
 }
 
 void RecitationTest::noEntryLeft()
@@ -602,9 +603,9 @@ void RecitationTest::noEntryLeft()
     QVERIFY(window && WaitActive(window));
     for (const int scope : {0, 1, 2}) {
         StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope(scope));
-        QCOMPARE(window->Pages->currentIndex(), 2);
-        QCOMPARE(window->Empty->text(), QStringLiteral("没有可背诵的方歌"));
-        QVERIFY(window->EditedNote->text().isEmpty());
+        QCOMPARE(Widgets(window).Pages->currentIndex(), 2);
+        QCOMPARE(Widgets(window).Empty->text(), QStringLiteral("没有可背诵的方歌"));
+        QVERIFY(Widgets(window).EditedNote->text().isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 }
@@ -614,11 +615,11 @@ void RecitationTest::textSizeKeys()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
-    const int defined = window->Answer->font().pixelSize();
-    QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
-    QVERIFY(window->Answer->font().pixelSize() > defined);
-    QTest::keyClick(window->Answer, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(window->Answer->font().pixelSize(), defined);
+    const int defined = Widgets(window).Answer->font().pixelSize();
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(Widgets(window).Answer->font().pixelSize() > defined);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Answer->font().pixelSize(), defined);
 }
 
 void RecitationTest::contextMenuEntries_data()
@@ -671,12 +672,12 @@ void RecitationTest::contextMenuEntries()
     menu->close();
     RecitationWindow *window = Form1->RecitationTool();
     QVERIFY(window && WaitActive(window));
-    QCOMPARE(window->Pages->currentIndex(), 0);
-    QCOMPARE(window->Category->currentText(), category);
-    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(count)),
-             qPrintable(window->Progress->text()));
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
+    QCOMPARE(Widgets(window).Category->currentText(), category);
+    QVERIFY2(Widgets(window).Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(count)),
+             qPrintable(Widgets(window).Progress->text()));
     if (count == 1)
-        QCOMPARE(window->Prompt->text(), formula);
+        QCOMPARE(Widgets(window).Prompt->text(), formula);
 }
 
 void RecitationTest::missingCharacterDrawnInPlace_data()
@@ -703,15 +704,15 @@ void RecitationTest::missingCharacterDrawnInPlace()
     RecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way(way));
-    Type(window->Answer, typed);
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    Type(Widgets(window).Answer, typed);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    const QString shown = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
     QVERIFY2(!shown.contains(QStringLiteral("□")), qPrintable(shown));
     const QString expected = way == int(RecitationWindow::Way::Write)
                                  ? Characters(FormulaNamed(formula).verse)
                                  : QStringLiteral("参术茯苓甘草比");
     QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')), expected);
-    const QString html = window->Verse->text();
+    const QString html = Widgets(window).Verse->text();
     const QString mark = QStringLiteral("<span style=\"background-color:%1\"><span style=\"color:%2\">%3</span></span>")
                              .arg(RecitationMissingGround().name(), RecitationErrorColour().name(), missing);
     QVERIFY2(html.contains(mark), qPrintable(html));
@@ -732,27 +733,27 @@ void RecitationTest::escapeThenCtrlRKeepsTheItemInHand()
         QTest::keyClick(Form1->Memo2, Qt::Key_R, Qt::ControlModifier);
         QVERIFY(WaitActive(window));
     };
-    Type(window->Answer, verse.left(20));
+    Type(Widgets(window).Answer, verse.left(20));
     escapeAndBack();
-    QCOMPARE(window->Answer->toPlainText(), verse.left(20));
-    QVERIFY(!window->Answer->isReadOnly());
-    Type(window->Answer, verse.mid(20));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    const QString marked = window->Verse->text();
-    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
+    QCOMPARE(Widgets(window).Answer->toPlainText(), verse.left(20));
+    QVERIFY(!Widgets(window).Answer->isReadOnly());
+    Type(Widgets(window).Answer, verse.mid(20));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    const QString marked = Widgets(window).Verse->text();
+    QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字"));
     escapeAndBack();
-    QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字"));
-    QCOMPARE(window->Verse->text(), marked);
-    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
-    QCOMPARE(QApplication::focusWidget(), window->Next);
-    QTest::keyClick(window->Next, Qt::Key_Return);
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QVERIFY2(window->SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")), qPrintable(window->SummaryText->text()));
+    QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字"));
+    QCOMPARE(Widgets(window).Verse->text(), marked);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("全对"));
+    QCOMPARE(QApplication::focusWidget(), Widgets(window).Next);
+    QTest::keyClick(Widgets(window).Next, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QVERIFY2(Widgets(window).SummaryText->text().contains(QStringLiteral("第一次就对的 1 首")), qPrintable(Widgets(window).SummaryText->text()));
     // Ctrl+R on a summary with nothing missed: the focus on 开始 (with a list, on the list: see
     // missedItemComesBackAndTheSummaryOpensIt).
     escapeAndBack();
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), window->Start);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), Widgets(window).Start);
 }
 
 // With no run under way, 本方 is the formula at the pane's caret wherever the caret goes.
@@ -760,20 +761,20 @@ void RecitationTest::formulaFollowsTheCaret()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+    QCOMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
     const Formula baochi = FormulaNamed(QStringLiteral("保赤丹"));
     int position = 0;
     for (int i = 0; i < baochi.line; ++i)
         position += int(m_verse[i].size()) + 2;
     Form1->Memo2->SetSelStart(position + 2); // as a find or a category click puts it
-    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（保赤丹）"));
-    QCOMPARE(window->Category->currentText(), QStringLiteral("经产之剂"));
+    QCOMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（保赤丹）"));
+    QCOMPARE(Widgets(window).Category->currentText(), QStringLiteral("经产之剂"));
     StartRun(window, RecitationWindow::Way::Write);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("保赤丹"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("保赤丹"));
     // During a run the caret may wander; the run keeps its formula, the box says where it is.
     Form1->Memo2->SetSelStart(0);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("保赤丹"));
-    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("保赤丹"));
+    QCOMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
 }
 
 // Enter on a focused control does what that control does.
@@ -783,38 +784,38 @@ void RecitationTest::enterDoesWhatTheFocusedControlDoes()
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
     // 方式 changed during a run: Enter there starts a run of the new way.
-    window->WayChoice->setFocus();
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Reveal)));
-    QTest::keyClick(window->WayChoice, Qt::Key_Return);
-    QCOMPARE(window->Actions->currentIndex(), 0);
+    Widgets(window).WayChoice->setFocus();
+    Widgets(window).WayChoice->setCurrentIndex(Widgets(window).WayChoice->findData(int(RecitationWindow::Way::Reveal)));
+    QTest::keyClick(Widgets(window).WayChoice, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Actions->currentIndex(), 0);
     QCOMPARE(window->Session().Shown(), 0);
     // A button: pressed, not the run's Enter.
-    window->Forgotten->setFocus();
-    QTest::keyClick(window->Forgotten, Qt::Key_Return);
-    QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+    Widgets(window).Forgotten->setFocus();
+    QTest::keyClick(Widgets(window).Forgotten, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("再练一次"));
     QCOMPARE(window->Session().Shown(), 0);
-    window->Check->setFocus();
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Write)));
-    window->Start->setFocus();
+    Widgets(window).Check->setFocus();
+    Widgets(window).WayChoice->setCurrentIndex(Widgets(window).WayChoice->findData(int(RecitationWindow::Way::Write)));
+    Widgets(window).Start->setFocus();
     // The run has a miss in it: 开始 asks first (runWithProgressIsKeptOrRestartedOnAsking).
-    QVERIFY(!AnswerQuestion([window] { QTest::keyClick(window->Start, Qt::Key_Return); }, QStringLiteral("重新开始"))
+    QVERIFY(!AnswerQuestion([window] { QTest::keyClick(Widgets(window).Start, Qt::Key_Return); }, QStringLiteral("重新开始"))
                  .isEmpty());
     QVERIFY(WaitActive(window));
-    QCOMPARE(window->Actions->currentIndex(), 1);
-    Type(window->Answer, QStringLiteral("四君子"));
-    window->ShowAnswer->setFocus();
-    QTest::keyClick(window->ShowAnswer, Qt::Key_Return);
-    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
+    QCOMPARE(Widgets(window).Actions->currentIndex(), 1);
+    Type(Widgets(window).Answer, QStringLiteral("四君子"));
+    Widgets(window).ShowAnswer->setFocus();
+    QTest::keyClick(Widgets(window).ShowAnswer, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("答案如下，稍后再练"));
     // On the summary's choice boxes Enter starts a run.
-    QTest::keyClick(window->Next, Qt::Key_Return);
-    Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(window->Next, Qt::Key_Return);
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    window->Order->setFocus();
-    QTest::keyClick(window->Order, Qt::Key_Return);
-    QCOMPARE(window->Pages->currentIndex(), 0);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+    QTest::keyClick(Widgets(window).Next, Qt::Key_Return);
+    Type(Widgets(window).Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(Widgets(window).Next, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    Widgets(window).Order->setFocus();
+    QTest::keyClick(Widgets(window).Order, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
 }
 
 // The scope box holds the whole of the longest name.
@@ -828,16 +829,16 @@ void RecitationTest::scopeBoxShowsTheWholeName()
         RecitationWindow *window = OpenRecitationAt(name);
         QVERIFY(window);
         const QString text = QStringLiteral("本方（%1）").arg(name);
-        QCOMPARE(window->Scope->currentText(), text);
+        QCOMPARE(Widgets(window).Scope->currentText(), text);
         QStyleOptionComboBox option;
-        option.initFrom(window->Scope);
-        option.rect = window->Scope->rect();
+        option.initFrom(Widgets(window).Scope);
+        option.rect = Widgets(window).Scope->rect();
         option.editable = false;
-        const QRect field = window->Scope->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, window->Scope);
-        QVERIFY2(field.width() >= window->Scope->fontMetrics().horizontalAdvance(text),
+        const QRect field = Widgets(window).Scope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, Widgets(window).Scope);
+        QVERIFY2(field.width() >= Widgets(window).Scope->fontMetrics().horizontalAdvance(text),
                  qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(field.width())
-                                .arg(window->Scope->fontMetrics().horizontalAdvance(text))));
+                                .arg(Widgets(window).Scope->fontMetrics().horizontalAdvance(text))));
         window->close();
         Form1->activateWindow();
         QVERIFY(WaitActive(Form1));
@@ -852,19 +853,19 @@ void RecitationTest::windowStaysOnTheScreen()
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
     for (int i = 0; i < 8; ++i)
-        QTest::keyClick(window->Answer, Qt::Key_Equal, Qt::ControlModifier);
-    Type(window->Answer, QStringLiteral("又"));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(!window->Score->text().isEmpty());
+        QTest::keyClick(Widgets(window).Answer, Qt::Key_Equal, Qt::ControlModifier);
+    Type(Widgets(window).Answer, QStringLiteral("又"));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!Widgets(window).Score->text().isEmpty());
     const QRect area = window->screen()->availableGeometry();
     QTRY_VERIFY2(area.contains(window->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
                                 .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
                                 .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
                                 .arg(area.width()).arg(area.height())));
-    QVERIFY(window->PagesView->verticalScrollBar()->maximum() > 0 ||
-            window->PagesView->horizontalScrollBar()->maximum() > 0);
-    QTest::keyClick(window->Answer, Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(Widgets(window).PagesView->verticalScrollBar()->maximum() > 0 ||
+            Widgets(window).PagesView->horizontalScrollBar()->maximum() > 0);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_0, Qt::ControlModifier);
 }
 
 // 看答案, 接句's button, an empty summary, and 首字提示's tip in each way.
@@ -873,43 +874,43 @@ void RecitationTest::showAnswerAndTheSmallerOnes()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("独参汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
-    QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
-    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
-    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QTest::keyClick(Widgets(window).ShowAnswer, Qt::Key_Space);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("答案如下，稍后再练"));
+    const QString shown = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
     QCOMPARE(QString(shown).remove(QChar(0x3000)).remove(QChar::LineSeparator).remove(QChar('\n')),
              Characters(FormulaNamed(QStringLiteral("独参汤")).verse));
-    QTest::keyClick(window->Next, Qt::Key_Space);
-    QCOMPARE(window->Note->text(), QStringLiteral("再练一次"));
+    QTest::keyClick(Widgets(window).Next, Qt::Key_Space);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("再练一次"));
 
     StartRun(window, RecitationWindow::Way::NextHalf);
-    QCOMPARE(window->Next->text(), QStringLiteral("下一句"));
+    QCOMPARE(Widgets(window).Next->text(), QStringLiteral("下一句"));
     StartRun(window, RecitationWindow::Way::Reveal);
-    QVERIFY(!window->Remembered->isEnabled());
-    QTest::keyClick(window->Verse, Qt::Key_Y);
-    QCOMPARE(window->Pages->currentIndex(), 0);
-    QTest::keyClick(window->Verse, Qt::Key_Return);
-    QVERIFY(window->Remembered->isEnabled());
-    QTest::keyClick(window->Verse, Qt::Key_Y);
-    QCOMPARE(window->Pages->currentIndex(), 1);
-    QVERIFY(!window->SummaryList->isVisibleTo(window));
-    QVERIFY(!window->Retry->isVisibleTo(window));
+    QVERIFY(!Widgets(window).Remembered->isEnabled());
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Y);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 0);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Return);
+    QVERIFY(Widgets(window).Remembered->isEnabled());
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Y);
+    QCOMPARE(Widgets(window).Pages->currentIndex(), 1);
+    QVERIFY(!Widgets(window).SummaryList->isVisibleTo(window));
+    QVERIFY(!Widgets(window).Retry->isVisibleTo(window));
 
     QStringList tips;
     // 首字提示 means something in every way but 跟读, where it is off and its tip says why; the
     // number of readings is chosen for 跟读 only.
-    for (int i = 0; i < window->WayChoice->count(); ++i) {
-        window->WayChoice->setCurrentIndex(i);
-        const bool follow = window->WayChoice->currentData().toInt() == int(RecitationWindow::Way::Follow);
-        QCOMPARE(window->Hint->isEnabled(), !follow);
-        QCOMPARE(window->Repeats->isEnabled(), follow);
-        tips << window->Hint->toolTip();
+    for (int i = 0; i < Widgets(window).WayChoice->count(); ++i) {
+        Widgets(window).WayChoice->setCurrentIndex(i);
+        const bool follow = Widgets(window).WayChoice->currentData().toInt() == int(RecitationWindow::Way::Follow);
+        QCOMPARE(Widgets(window).Hint->isEnabled(), !follow);
+        QCOMPARE(Widgets(window).Repeats->isEnabled(), follow);
+        tips << Widgets(window).Hint->toolTip();
     }
-    QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), window->WayChoice->count());
+    QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), Widgets(window).WayChoice->count());
     // With the hint: 认方 gives the name's first character.
-    window->Hint->setChecked(true);
+    Widgets(window).Hint->setChecked(true);
     StartRun(window, RecitationWindow::Way::Name);
-    QCOMPARE(window->Note->text(), QStringLiteral("首字：独"));
-    window->Hint->setChecked(false);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("首字：独"));
+    Widgets(window).Hint->setChecked(false);
 }
 
 // The cards of the scope chosen, exported through the dialog and read back: one a record.
@@ -947,18 +948,18 @@ void RecitationTest::chosenCategoryIsDrilledAndExported()
         if (f.category == QStringLiteral("发表之剂"))
             fabiao << f;
     QVERIFY(fabiao.size() > 1);
-    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
-    window->Category->setFocus();
-    QTest::keyClick(window->Category, Qt::Key_Down);
-    QCOMPARE(window->Category->currentText(), QStringLiteral("发表之剂"));
+    Widgets(window).WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    Widgets(window).Category->setFocus();
+    QTest::keyClick(Widgets(window).Category, Qt::Key_Down);
+    QCOMPARE(Widgets(window).Category->currentText(), QStringLiteral("发表之剂"));
     const SaveDialogSeen seen = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
     QCOMPARE(seen.suggested, QStringLiteral("发表之剂.txt"));
-    QCOMPARE(window->Category->currentText(), QStringLiteral("发表之剂"));
-    QTest::keyClick(window->Start, Qt::Key_Space);
-    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(fabiao.size())),
-             qPrintable(window->Progress->text()));
-    QCOMPARE(window->Prompt->text(), fabiao.first().name);
+    QCOMPARE(Widgets(window).Category->currentText(), QStringLiteral("发表之剂"));
+    QTest::keyClick(Widgets(window).Start, Qt::Key_Space);
+    QVERIFY2(Widgets(window).Progress->text().startsWith(QStringLiteral("第 1 首，共 %1 首").arg(fabiao.size())),
+             qPrintable(Widgets(window).Progress->text()));
+    QCOMPARE(Widgets(window).Prompt->text(), fabiao.first().name);
 }
 
 // A click on a category in the main window's list: 本方 is that category's first formula, not the
@@ -976,11 +977,11 @@ void RecitationTest::categoryClickTakesItsFirstFormula()
         const auto at = std::find_if(all.begin(), all.end(), [&](const Formula &f) { return f.category == category; });
         QVERIFY(at != all.end());
         first = at->name;
-        QTRY_COMPARE(window->Scope->itemText(0), QStringLiteral("本方（%1）").arg(first));
-        QCOMPARE(window->Category->currentText(), category);
+        QTRY_COMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（%1）").arg(first));
+        QCOMPARE(Widgets(window).Category->currentText(), category);
     }
     StartRun(window, RecitationWindow::Way::Write);
-    QCOMPARE(window->Prompt->text(), first);
+    QCOMPARE(Widgets(window).Prompt->text(), first);
 }
 
 // Every card of the whole work, as the window exports it, carries its category: in its front,
@@ -993,7 +994,7 @@ void RecitationTest::exportGivesEveryCardItsCategory()
     QVERIFY(!items.isEmpty());
     ClickCategory(Form1->ListBox1->row(items.first()));
     StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     const QList<Formula> expected = FormulasOfLines(m_verse);
     const QList<QStringList> cards = ExportedCards(window);
     QCOMPARE(cards.size(), expected.size());
@@ -1018,10 +1019,10 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     const Formula sijunzi = FormulaNamed(QStringLiteral("四君子汤"));
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     const QList<QStringList> clean = ExportedCards(window);
     QCOMPARE(clean.size(), 1);
-    QVERIFY(!window->EditedNote->text().contains(QStringLiteral("原书")));
+    QVERIFY(!Widgets(window).EditedNote->text().contains(QStringLiteral("原书")));
 
     const QString bookLine = m_verse[sijunzi.line + 1];
     const int at = LineStart(m_verse, sijunzi.line + 1) + int(bookLine.indexOf(QStringLiteral("中")));
@@ -1029,20 +1030,20 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     Form1->Memo2->SetSelLength(1);
     QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
     QVERIFY(Form1->Memo2->Text().contains(QStringLiteral("四君子汤和义")));
-    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    Widgets(window).WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->OpenFormula(at);
     QVERIFY(WaitActive(window));
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
-    const QString note = window->EditedNote->text();
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
+    const QString note = Widgets(window).EditedNote->text();
     QVERIFY2(note.contains(QStringLiteral("与原书不同")) && note.contains(QStringLiteral("第 1 句")) &&
                  note.contains(bookLine),
              qPrintable(note));
     // The edited verse is what is asked: typed as the pane has it, it is right.
-    Type(window->Answer, Characters(sijunzi.verse).remove(QStringLiteral("中")));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    Type(Widgets(window).Answer, Characters(sijunzi.verse).remove(QStringLiteral("中")));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("全对"));
     // The line that differs is marked in the verse shown, and only that one.
-    const QStringList shown = QTextDocumentFragment::fromHtml(window->Verse->text())
+    const QStringList shown = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text())
                                   .toPlainText()
                                   .replace(QChar::LineSeparator, QLatin1Char('\n'))
                                   .split(QLatin1Char('\n'));
@@ -1051,7 +1052,7 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
         QVERIFY2(shown[i].endsWith(QStringLiteral("〔改〕")) == (i == 0), qPrintable(shown[i]));
     // The mark widens the line: the window holds it whole.
     QVERIFY(WaitLayoutSettled(window));
-    QVERIFY2(window->PagesView->horizontalScrollBar()->maximum() == 0 &&
+    QVERIFY2(Widgets(window).PagesView->horizontalScrollBar()->maximum() == 0 &&
                  window->width() >= window->minimumSizeHint().width(),
              qPrintable(QStringLiteral("%1 < %2").arg(window->width()).arg(window->minimumSizeHint().width())));
 
@@ -1060,7 +1061,7 @@ void RecitationTest::editedVerseIsSaidAndCardedApart()
     QCOMPARE(edited[0][0], clean[0][0]);
     QVERIFY(edited[0][1].contains(QStringLiteral("四君子汤和义")));
     QVERIFY2(edited[0][4] != clean[0][4], qPrintable(edited[0][4]));
-    QVERIFY2(window->EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(window->EditedNote->text()));
+    QVERIFY2(Widgets(window).EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(Widgets(window).EditedNote->text()));
 }
 
 // The entry line of a formula deleted: its verse now stands under the formula before; the scope
@@ -1070,16 +1071,16 @@ void RecitationTest::deletedEntryLineNeverNamesAnotherFormula()
     const Formula shengyang = FormulaNamed(QStringLiteral("升阳益胃汤"));
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("升阳益胃汤"));
     QVERIFY(window);
-    QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（升阳益胃汤）"));
+    QCOMPARE(Widgets(window).Scope->itemText(0), QStringLiteral("本方（升阳益胃汤）"));
     Form1->Memo2->SetSelStart(LineStart(m_verse, shengyang.line));
     Form1->Memo2->SetSelLength(int(m_verse[shengyang.line].size()) + 2);
     QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
     QVERIFY(!Form1->Memo2->Text().contains(QStringLiteral("．升阳益胃汤")));
-    const QString named = window->Scope->itemText(0);
+    const QString named = Widgets(window).Scope->itemText(0);
     StartRun(window, RecitationWindow::Way::Reveal);
-    QCOMPARE(named, QStringLiteral("本方（%1）").arg(window->Prompt->text()));
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
-    QVERIFY2(window->EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(window->EditedNote->text()));
+    QCOMPARE(named, QStringLiteral("本方（%1）").arg(Widgets(window).Prompt->text()));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
+    QVERIFY2(Widgets(window).EditedNote->text().contains(QStringLiteral("与原书不同")), qPrintable(Widgets(window).EditedNote->text()));
 }
 
 // Midway through a run every way to a new run asks first: 继续这一轮 keeps the run as it was,
@@ -1089,23 +1090,23 @@ void RecitationTest::runWithProgressIsKeptOrRestartedOnAsking()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::All);
-    const auto start = [window] { QTest::keyClick(window->Start, Qt::Key_Space); };
+    const auto start = [window] { QTest::keyClick(Widgets(window).Start, Qt::Key_Space); };
     QCOMPARE(AnswerQuestion(start, QStringLiteral("重新开始")), QStringList());
-    Type(window->Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(window->Next, Qt::Key_Return);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
-    Type(window->Answer, QStringLiteral("升阳"));
-    const QString progress = window->Progress->text();
+    Type(Widgets(window).Answer, Characters(FormulaNamed(QStringLiteral("四君子汤")).verse));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(Widgets(window).Next, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("升阳益胃汤"));
+    Type(Widgets(window).Answer, QStringLiteral("升阳"));
+    const QString progress = Widgets(window).Progress->text();
     const std::function<void()> ways[] = {
         start,
         [window] {
-            window->WayChoice->setFocus();
-            QTest::keyClick(window->WayChoice, Qt::Key_Return);
+            Widgets(window).WayChoice->setFocus();
+            QTest::keyClick(Widgets(window).WayChoice, Qt::Key_Return);
         },
         [window] {
-            window->Hint->setFocus();
-            QTest::keyClick(window->Hint, Qt::Key_Return);
+            Widgets(window).Hint->setFocus();
+            QTest::keyClick(Widgets(window).Hint, Qt::Key_Return);
         },
         [window] { window->OpenFormula(0); },
     };
@@ -1113,14 +1114,14 @@ void RecitationTest::runWithProgressIsKeptOrRestartedOnAsking()
         const QStringList buttons = AnswerQuestion(way, QStringLiteral("继续这一轮"));
         QVERIFY2(buttons.contains(QStringLiteral("继续这一轮")) && buttons.contains(QStringLiteral("重新开始")),
                  qPrintable(buttons.join(QLatin1Char('|'))));
-        QCOMPARE(window->Progress->text(), progress);
-        QCOMPARE(window->Prompt->text(), QStringLiteral("升阳益胃汤"));
-        QCOMPARE(window->Answer->toPlainText(), QStringLiteral("升阳"));
+        QCOMPARE(Widgets(window).Progress->text(), progress);
+        QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("升阳益胃汤"));
+        QCOMPARE(Widgets(window).Answer->toPlainText(), QStringLiteral("升阳"));
     }
     QVERIFY(!AnswerQuestion(start, QStringLiteral("重新开始")).isEmpty());
-    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 首")), qPrintable(window->Progress->text()));
-    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
-    QVERIFY(window->Answer->toPlainText().isEmpty());
+    QVERIFY2(Widgets(window).Progress->text().startsWith(QStringLiteral("第 1 首")), qPrintable(Widgets(window).Progress->text()));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("四君子汤"));
+    QVERIFY(Widgets(window).Answer->toPlainText().isEmpty());
 }
 
 // Typed extras, a line's worth or up to the bound, wrap inside the window: it grows no wider than
@@ -1131,22 +1132,22 @@ void RecitationTest::extrasWrapWithinTheWindow()
     QVERIFY(window);
     const QString verse = Characters(FormulaNamed(QStringLiteral("四君子汤")).verse);
     StartRun(window, RecitationWindow::Way::Write);
-    window->Answer->setPlainText(verse);
-    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window->Note->text(), QStringLiteral("全对"));
+    Widgets(window).Answer->setPlainText(verse);
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("全对"));
     QVERIFY(WaitLayoutSettled(window));
     const int width = window->frameGeometry().width();
     const QRect area = window->screen()->availableGeometry();
     const QString next = Characters(FormulaNamed(QStringLiteral("升阳益胃汤")).verse).left(28);
     for (const QString &extra : {next, QString(int(morvasti::kRecitationLimit) - verse.size(), QChar(u'参'))}) {
         StartRun(window, RecitationWindow::Way::Write);
-        window->Answer->setPlainText(verse + extra);
-        QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(window->Score->text(), QStringLiteral("42 / 42 字，多 %1 字").arg(extra.size()));
+        Widgets(window).Answer->setPlainText(verse + extra);
+        QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字，多 %1 字").arg(extra.size()));
         QVERIFY(WaitLayoutSettled(window));
         QVERIFY2(window->frameGeometry().width() <= width,
                  qPrintable(QStringLiteral("%1 > %2").arg(window->frameGeometry().width()).arg(width)));
-        QCOMPARE(window->PagesView->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(Widgets(window).PagesView->horizontalScrollBar()->maximum(), 0);
         QVERIFY(area.contains(window->frameGeometry()));
     }
 }
@@ -1157,7 +1158,7 @@ void RecitationTest::onlyVisibleControlsTakeTheFocus()
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Write);
-    QCOMPARE(QApplication::focusWidget(), window->Answer);
+    QCOMPARE(QApplication::focusWidget(), Widgets(window).Answer);
     QSet<QWidget *> seen;
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1173,7 +1174,7 @@ void RecitationTest::onlyVisibleControlsTakeTheFocus()
         if (auto *label = qobject_cast<QLabel *>(focus))
             QVERIFY2(!label->text().isEmpty(), qPrintable(what));
     }
-    QVERIFY(seen.contains(window->Answer) && seen.contains(window->Export) && seen.contains(window->Check));
+    QVERIFY(seen.contains(Widgets(window).Answer) && seen.contains(Widgets(window).Export) && seen.contains(Widgets(window).Check));
 }
 
 // The smaller things a reader meets: boxes named by their captions, each way's description of
@@ -1183,46 +1184,46 @@ void RecitationTest::controlsSayWhatTheyAre()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    const QList<QPair<QComboBox *, QString>> boxes{{window->Scope, QStringLiteral("范围")},
-                                                   {window->Category, QStringLiteral("分类")},
-                                                   {window->Order, QStringLiteral("顺序")},
-                                                   {window->WayChoice, QStringLiteral("方式")},
-                                                   {window->Repeats, QStringLiteral("遍数")}};
+    const QList<QPair<QComboBox *, QString>> boxes{{Widgets(window).Scope, QStringLiteral("范围")},
+                                                   {Widgets(window).Category, QStringLiteral("分类")},
+                                                   {Widgets(window).Order, QStringLiteral("顺序")},
+                                                   {Widgets(window).WayChoice, QStringLiteral("方式")},
+                                                   {Widgets(window).Repeats, QStringLiteral("遍数")}};
     for (const auto &[box, name] : boxes) {
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(box);
         QVERIFY(read);
         QCOMPARE(read->text(QAccessible::Name), name);
         QCOMPARE(read->text(QAccessible::Value), box->currentText());
     }
-    for (int i = 0; i < window->WayChoice->count(); ++i) {
-        window->WayChoice->setCurrentIndex(i);
-        const bool reveal = window->WayChoice->currentData().toInt() == int(RecitationWindow::Way::Reveal);
-        QCOMPARE(window->Speak->isEnabled(), reveal);
+    for (int i = 0; i < Widgets(window).WayChoice->count(); ++i) {
+        Widgets(window).WayChoice->setCurrentIndex(i);
+        const bool reveal = Widgets(window).WayChoice->currentData().toInt() == int(RecitationWindow::Way::Reveal);
+        QCOMPARE(Widgets(window).Speak->isEnabled(), reveal);
     }
-    QVERIFY(window->Speak->toolTip().contains(QStringLiteral("逐句显示")));
+    QVERIFY(Widgets(window).Speak->toolTip().contains(QStringLiteral("逐句显示")));
 
     StartRun(window, RecitationWindow::Way::Write);
-    const QString write = window->Answer->accessibleDescription();
-    QTest::keyClick(window->ShowAnswer, Qt::Key_Space);
-    QCOMPARE(window->Note->text(), QStringLiteral("答案如下，稍后再练"));
-    QVERIFY(window->Verse->mapTo(window, QPoint()).y() > window->Note->mapTo(window, QPoint()).y());
+    const QString write = Widgets(window).Answer->accessibleDescription();
+    QTest::keyClick(Widgets(window).ShowAnswer, Qt::Key_Space);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("答案如下，稍后再练"));
+    QVERIFY(Widgets(window).Verse->mapTo(window, QPoint()).y() > Widgets(window).Note->mapTo(window, QPoint()).y());
 
     StartRun(window, RecitationWindow::Way::NextHalf);
-    QVERIFY2(window->Answer->accessibleDescription() != write &&
-                 window->Answer->accessibleDescription().contains(QStringLiteral("下句")),
-             qPrintable(window->Answer->accessibleDescription()));
-    QVERIFY(!window->Prompt->text().contains(QStringLiteral("yì")));
-    window->Readings->setChecked(true);
+    QVERIFY2(Widgets(window).Answer->accessibleDescription() != write &&
+                 Widgets(window).Answer->accessibleDescription().contains(QStringLiteral("下句")),
+             qPrintable(Widgets(window).Answer->accessibleDescription()));
+    QVERIFY(!Widgets(window).Prompt->text().contains(QStringLiteral("yì")));
+    Widgets(window).Readings->setChecked(true);
     // 四君子汤中和义: a reading over the half shown, 义 among them.
-    QVERIFY2(window->Prompt->text().contains(QStringLiteral("yì")), qPrintable(window->Prompt->text()));
-    window->Readings->setChecked(false);
+    QVERIFY2(Widgets(window).Prompt->text().contains(QStringLiteral("yì")), qPrintable(Widgets(window).Prompt->text()));
+    Widgets(window).Readings->setChecked(false);
 
     StartRun(window, RecitationWindow::Way::Name);
-    QCOMPARE(window->Prompt->text(), QStringLiteral("这是哪一方？"));
-    window->NameAnswer->setFocus();
-    Type(window->NameAnswer, QStringLiteral("sjzt"));
-    QTest::keyClick(window->NameAnswer, Qt::Key_Return);
-    QCOMPARE(window->Note->text(), QStringLiteral("对：四君子汤"));
+    QCOMPARE(Widgets(window).Prompt->text(), QStringLiteral("这是哪一方？"));
+    Widgets(window).NameAnswer->setFocus();
+    Type(Widgets(window).NameAnswer, QStringLiteral("sjzt"));
+    QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("对：四君子汤"));
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)

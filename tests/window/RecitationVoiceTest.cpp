@@ -7,6 +7,7 @@
 #include "WindowTestMain.h"
 
 #include "FakeSpeechEngine.h"
+#include "RecitationControls.h"
 #include "RecitationWindow.h"
 
 #include "Core.h"
@@ -27,7 +28,7 @@ FakeSpeechEngine *g_engine = nullptr;
 // What the verse label shows, as plain text (readings and characters alike).
 QString Shown(const RecitationWindow *window)
 {
-    return QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    return QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
 }
 
 constexpr auto kFirstHalf = "si4 jun1 zi3 tang1 zhong1 he2 yi4";
@@ -67,9 +68,9 @@ void RecitationVoiceTest::initTestCase()
 void RecitationVoiceTest::cleanup()
 {
     if (RecitationWindow *window = Form1->RecitationTool()) {
-        window->Readings->setChecked(false);
-        window->Speak->setChecked(false);
-        window->Repeats->setCurrentIndex(0);
+        Widgets(window).Readings->setChecked(false);
+        Widgets(window).Speak->setChecked(false);
+        Widgets(window).Repeats->setCurrentIndex(0);
     }
     QVERIFY(RestoreForm1());
     if (g_engine)
@@ -78,9 +79,9 @@ void RecitationVoiceTest::cleanup()
 
 void RecitationVoiceTest::StartRun(RecitationWindow *window, RecitationWindow::Way way)
 {
-    window->Scope->setCurrentIndex(0);
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(way)));
-    window->Order->setCurrentIndex(0);
+    Widgets(window).Scope->setCurrentIndex(0);
+    Widgets(window).WayChoice->setCurrentIndex(Widgets(window).WayChoice->findData(int(way)));
+    Widgets(window).Order->setCurrentIndex(0);
     // A run with progress is replaced only when the reader says so (RecitationTest's
     // runWithProgressIsKeptOrRestartedOnAsking): here the box is answered 重新开始.
     bool asked = false;
@@ -96,7 +97,7 @@ void RecitationVoiceTest::StartRun(RecitationWindow *window, RecitationWindow::W
                 button->click();
     });
     poll.start();
-    QTest::keyClick(window->Start, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Start, Qt::Key_Space);
     poll.stop();
     if (asked)
         QVERIFY(WaitActive(window));
@@ -108,19 +109,19 @@ void RecitationVoiceTest::readingsOverWhatIsShown()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Readings->setChecked(true);
+    Widgets(window).Readings->setChecked(true);
     StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(window->Running());
     QVERIFY(!Shown(window).contains(QStringLiteral("jūn")));
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QVERIFY2(Shown(window).contains(QStringLiteral("jūn")), qPrintable(Shown(window)));
     QVERIFY(!Shown(window).contains(QStringLiteral("zhú")));
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     // 参术 in this verse: shēn zhú.
     QVERIFY(Shown(window).contains(QStringLiteral("shēn")));
     QVERIFY(Shown(window).contains(QStringLiteral("zhú")));
     QVERIFY(!Shown(window).contains(QStringLiteral("cān")));
-    window->Readings->setChecked(false);
+    Widgets(window).Readings->setChecked(false);
     QVERIFY(!Shown(window).contains(QStringLiteral("zhú")));
     QVERIFY(Shown(window).contains(QStringLiteral("参术茯苓甘草比")));
 }
@@ -129,11 +130,11 @@ void RecitationVoiceTest::readingsOverTheMarkedAnswerAndNotOverAHiddenName()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Readings->setChecked(true);
+    Widgets(window).Readings->setChecked(true);
     // 默写 with 术 left out: the missing character drawn in its place, its reading over it.
     StartRun(window, RecitationWindow::Way::Write);
-    window->Answer->setPlainText(QStringLiteral("四君子汤中和义参茯苓甘草比"));
-    QTest::keyClick(window->Check, Qt::Key_Space);
+    Widgets(window).Answer->setPlainText(QStringLiteral("四君子汤中和义参茯苓甘草比"));
+    QTest::keyClick(Widgets(window).Check, Qt::Key_Space);
     QVERIFY(window->Session().Checked());
     QVERIFY2(Shown(window).contains(QStringLiteral("zhú")), qPrintable(Shown(window)));
     QVERIFY(Shown(window).contains(QStringLiteral("术")));
@@ -151,20 +152,20 @@ void RecitationVoiceTest::revealSaysEachHalfRevealed()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Speak->setChecked(true);
+    Widgets(window).Speak->setChecked(true);
     StartRun(window, RecitationWindow::Way::Reveal);
     QVERIFY(!g_engine || g_engine->said.isEmpty()); // nothing is said before a half shows
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QVERIFY(g_engine);
     QCOMPARE(g_engine->said, QStringList{QString::fromLatin1(kFirstHalf)});
     g_engine->FinishSaying();
     QTRY_VERIFY(!window->Reader()->IsReading());
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QCOMPARE(g_engine->said.last(), QString::fromLatin1(kSecondHalf));
     // Unticked: revealing says nothing.
-    window->Speak->setChecked(false);
+    Widgets(window).Speak->setChecked(false);
     const qsizetype said = g_engine->said.size();
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QCOMPARE(g_engine->said.size(), said);
 }
 
@@ -174,8 +175,8 @@ void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->WayChoice->setCurrentIndex(window->WayChoice->findData(int(RecitationWindow::Way::Follow)));
-    window->Repeats->setCurrentIndex(window->Repeats->findData(2));
+    Widgets(window).WayChoice->setCurrentIndex(Widgets(window).WayChoice->findData(int(RecitationWindow::Way::Follow)));
+    Widgets(window).Repeats->setCurrentIndex(Widgets(window).Repeats->findData(2));
     StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(window->Running());
     QVERIFY(g_engine);
@@ -185,10 +186,10 @@ void RecitationVoiceTest::followReadsEachHalfItsTimesWithAPauseAfter()
         QTRY_COMPARE(g_engine->said.size(), i + 1);
         QCOMPARE(g_engine->said.last(), expected[i]);
         QCOMPARE(window->Session().Shown(), i / 2 + 1);
-        QVERIFY(window->FollowState->text().startsWith(QStringLiteral("正在读")));
+        QVERIFY(Widgets(window).FollowState->text().startsWith(QStringLiteral("正在读")));
         g_engine->FinishSaying();
         // The pause to repeat it: nothing is said until it is over.
-        QTRY_COMPARE(window->FollowState->text(), QStringLiteral("请跟读"));
+        QTRY_COMPARE(Widgets(window).FollowState->text(), QStringLiteral("请跟读"));
         QCOMPARE(g_engine->said.size(), i + 1);
     }
     QTRY_COMPARE(g_engine->said.size(), expected.size() + 1);
@@ -206,19 +207,19 @@ void RecitationVoiceTest::followPausesAndEndsWithTheWindow()
     QTRY_COMPARE(g_engine->said.size(), 1);
     // Space while it reads: it stops, and goes on by reading the same half again.
     const int stops = g_engine->stops;
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QVERIFY(window->FollowPaused());
     QVERIFY(g_engine->stops > stops);
-    QCOMPARE(window->Pause->text(), QStringLiteral("继续"));
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(Widgets(window).Pause->text(), QStringLiteral("继续"));
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QVERIFY(!window->FollowPaused());
     QCOMPARE(g_engine->said, (QStringList{QString::fromLatin1(kFirstHalf), QString::fromLatin1(kFirstHalf)}));
     // Space in the pause after it: the pause waits; the button goes on as Space does.
     g_engine->FinishSaying();
-    QTRY_COMPARE(window->FollowState->text(), QStringLiteral("请跟读"));
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QTRY_COMPARE(Widgets(window).FollowState->text(), QStringLiteral("请跟读"));
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QVERIFY(window->FollowPaused());
-    QTest::keyClick(window->Pause, Qt::Key_Space);
+    QTest::keyClick(Widgets(window).Pause, Qt::Key_Space);
     QVERIFY(!window->FollowPaused());
     QTRY_COMPARE(g_engine->said.size(), 3);
     QCOMPARE(g_engine->said.last(), QString::fromLatin1(kSecondHalf));
@@ -235,14 +236,14 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
     QVERIFY(window);
-    window->Speak->setChecked(true);
+    Widgets(window).Speak->setChecked(true);
     StartRun(window, RecitationWindow::Way::Follow);
     QTRY_COMPARE(g_engine->said.size(), 1);
     g_engine->Fail();
-    QTRY_COMPARE(window->FollowState->text(), kNoChineseVoice);
-    QVERIFY(!window->Pause->isEnabled());
-    QVERIFY(!window->Speak->isChecked());
-    QVERIFY(window->Speak->toolTip().contains(kNoChineseVoice));
+    QTRY_COMPARE(Widgets(window).FollowState->text(), kNoChineseVoice);
+    QVERIFY(!Widgets(window).Pause->isEnabled());
+    QVERIFY(!Widgets(window).Speak->isChecked());
+    QVERIFY(Widgets(window).Speak->toolTip().contains(kNoChineseVoice));
     QVERIFY(window->Running());
     QVERIFY(window->isVisible());
     // The next 朗读 tries again, with a voice made afresh.
@@ -250,12 +251,12 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
     StartRun(window, RecitationWindow::Way::Follow);
     QVERIFY(g_engine != failed);
     QTRY_COMPARE(g_engine->said.size(), 1);
-    QVERIFY(window->FollowState->text() != kNoChineseVoice);
-    QVERIFY(window->Pause->isEnabled());
-    window->Speak->setChecked(true);
+    QVERIFY(Widgets(window).FollowState->text() != kNoChineseVoice);
+    QVERIFY(Widgets(window).Pause->isEnabled());
+    Widgets(window).Speak->setChecked(true);
     StartRun(window, RecitationWindow::Way::Reveal);
-    QVERIFY(window->Speak->isEnabled());
-    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QVERIFY(Widgets(window).Speak->isEnabled());
+    QTest::keyClick(Widgets(window).Verse, Qt::Key_Space);
     QTRY_COMPARE(g_engine->said.size(), 2);
 }
 
