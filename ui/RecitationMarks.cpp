@@ -288,3 +288,26 @@ QString VerseLinesHtml(const QStringList &lines, const VerseReadings &readings)
     }
     return verse.Html();
 }
+
+QString BookDifferenceNote(const morvasti::BookDifference &difference)
+{
+    if (!difference.Differs())
+        return QString();
+    const auto q = [](std::u16string_view t) {
+        return QString(reinterpret_cast<const QChar *>(t.data()), static_cast<qsizetype>(t.size()));
+    };
+    QStringList lines;
+    for (const std::int32_t line : difference.lines) {
+        if (line < std::int32_t(difference.book->verse.size())) {
+            const morvasti::VerseLine &book = difference.book->verse[std::size_t(line)];
+            lines << QStringLiteral("第 %1 句原书作“%2”")
+                         .arg(line + 1)
+                         .arg(q(book.first) + (book.second.empty() ? QString() : QStringLiteral("　") + q(book.second)));
+        } else {
+            lines << QStringLiteral("第 %1 句原书没有").arg(line + 1);
+        }
+    }
+    if (difference.linesLeftOut > 0)
+        lines << QStringLiteral("原书后面还有 %1 句").arg(difference.linesLeftOut);
+    return QStringLiteral("背诵的方歌与原书不同：%1").arg(lines.join(QStringLiteral("；")));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Recitation.h"
+#include "VerseEntries.h"
 
 #include <QColor>
 #include <QString>
@@ -58,3 +59,7 @@ QString HintedVerseHtml(const QStringList &halves, const QList<bool> &lineEnds, 
 // Lines of a verse as rich text, each as written (the space between its halves kept); readings'
 // parts are per line.
 QString VerseLinesHtml(const QStringList &lines, const VerseReadings &readings = {});
+
+// The status line's words for a verse recited that differs from the book, line by line, with
+// the book's line where it has one; empty where it does not differ.
+QString BookDifferenceNote(const morvasti::BookDifference &difference);

@@ -9,20 +9,15 @@
 
 #include <random>
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QListWidget;
-class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
+class RecitationChoices;
+class RecitationRun;
 class RecitationVoice;
-struct VerseReadings;
+class SummaryPanel;
 
 namespace platform {
 class TButton;
-class TEdit;
 class TLabel;
 class TMemo;
 class SpeechReader;
@@ -30,14 +25,16 @@ class SpeechReader;
 
 // The recitation window "背诵": a modeless window owned by the main window that tests the reader
 // on the verses of the pane. The reader picks a scope (本方, 本类, 全部, 错题), an order and one of
-// four ways to recite, then goes through the run: 逐句显示 (the verse hidden, revealed half by
+// the ways to recite, then goes through the run: 逐句显示 (the verse hidden, revealed half by
 // half, then 记住了 or 没记住), 默写 (the verse typed from memory and compared character by
-// character), 接句 (the half that follows a half) and 认方 (the formula named from its verse).
-// An item missed comes back later in the run; at the end a summary lists what needed more.
-// The state of all this is a morvasti::RecitationSession; the window shows it and forwards the
-// reader's keys and clicks to it. A run reads the pane's text when it starts and keeps those
-// entries. What was missed is kept for as long as the program runs, nowhere else; "导出卡片…"
-// writes a scope's cards to a file the reader names (CardsExport.h).
+// character), 接句 (the half that follows a half), 认方 (the formula named from its verse) and 跟读
+// (each half read aloud, to be said after). An item missed comes back later in the run; at the
+// end a summary lists what needed more.
+// The state of all this is a morvasti::RecitationSession. The window coordinates the choices
+// (RecitationChoices.h), the run page with one panel per way (RecitationRun.h), the summary
+// (RecitePanels.h), the status line, the export and the fit to the screen. A run reads the
+// pane's text when it starts and keeps those entries. What was missed is kept for as long as the program runs,
+// nowhere else; "导出卡片…" writes a scope's cards to a file the reader names (CardsExport.h).
 //
 // The main window creates it at the first Ctrl+R; nothing of it exists before.
 class RecitationWindow : public QDialog
@@ -60,16 +57,7 @@ public:
     void StartRun();
     // Checks the typed answer, or goes on to the next item once checked.
     void CheckOrNext();
-    void Reveal(bool all);
-    void Judge(bool remembered);
-    void Choose(int choice);
-    void GiveUp();
-    void RetryMissed();
-    void ExportCards();
-    void OpenSummaryRow(int row);
-
-    // 跟读's Space: a pause, or on from where it paused (the half being read is read again).
-    void PauseOrContinue();
+    // 跟读 paused (Space): the half being read is read again from its start when it goes on.
     bool FollowPaused() const;
     // The reader that says the verse, made at the first 朗读 or 跟读.
     platform::SpeechReader *Reader() const;
@@ -81,87 +69,41 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The widgets are the window's own; tests find them by their object names.
-    QComboBox *Scope = nullptr;
-    QComboBox *Category = nullptr;
-    QComboBox *Order = nullptr;
-    QComboBox *WayChoice = nullptr;
-    QCheckBox *Hint = nullptr;
-    QCheckBox *Readings = nullptr; // 注音 over the verse shown
-    QCheckBox *Speak = nullptr;    // 朗读: 逐句显示 reads each half as it is revealed
-    QComboBox *Repeats = nullptr;  // 跟读: how many times each half is read
-    platform::TButton *Start = nullptr;
-    platform::TButton *Export = nullptr;
-
-    platform::TLabel *Progress = nullptr;
-    platform::TLabel *Prompt = nullptr;
-    platform::TLabel *Verse = nullptr;
-    platform::TLabel *Score = nullptr;
-    platform::TLabel *Note = nullptr;
-    platform::TLabel *EditedNote = nullptr;
-    platform::TButton *Next = nullptr;
-
-    platform::TButton *Remembered = nullptr;
-    platform::TButton *Forgotten = nullptr;
-    QPlainTextEdit *Answer = nullptr;
-    platform::TButton *Check = nullptr;
-    platform::TButton *ShowAnswer = nullptr; // 看答案
-    QList<platform::TButton *> Choices;
-    platform::TEdit *NameAnswer = nullptr;
-    platform::TButton *Pause = nullptr;      // 跟读: 暂停 / 继续 (Space)
-    platform::TLabel *FollowState = nullptr; // 跟读: what is happening now
-
-    platform::TLabel *Empty = nullptr;
-    platform::TLabel *SummaryText = nullptr;
-    QListWidget *SummaryList = nullptr;
-    platform::TButton *Retry = nullptr;
-
-    QStackedWidget *Pages = nullptr;   // the run, the summary, the empty message
-    QStackedWidget *Actions = nullptr; // per way: judge, type, choose
-    QScrollArea *PagesView = nullptr;  // the pages scroll where the screen has no room for them
-
-    QGridLayout *BuildChoices();
-    QWidget *BuildRunPage();
-    QWidget *BuildSummaryPage();
     void Connect();
+    void ConnectPane();
+    void OpenScope(int position, morvasti::RecitationScope scope);
+    void RetryMissed();
+    void ExportCards();
+    void OpenSummaryRow(int row);
 
     void ReadPane();
     bool MayReplaceRun();
     void BeginRun();
     void ShowDifference();
-    void VerseShown();
     void ShowScopeChoices();
     void ShowStarted(morvasti::StartOutcome outcome);
     void ShowItem();
-    void ShowHint();
-    void ShowChecked(morvasti::CheckOutcome outcome);
-    void PlaceVerse(bool underTheAnswer);
     void ShowSummary();
     void ShowEmpty(const QString &text);
     void FitScreen();
-    // 注音 for parts of a verse (halves or lines) where it is ticked, else none; and the lines
-    // of the item in hand that differ from the book, to be marked.
-    VerseReadings ReadingsFor(const QStringList &parts) const;
-    void ShowVerseAgain();
-    void SayRevealed(int before);
-    void FollowRead();
-    void ShowBeat();
-    void FollowGoOn();
     void ShowNoVoice();
-    morvasti::RecitationScope ChosenScope() const;
-    morvasti::RecitationWay ChosenWay() const;
 
     QWidget *m_owner;
-    QVBoxLayout *m_runRows = nullptr;
     QPointer<platform::TMemo> m_pane;
     morvasti::RecitationSession m_session;
     std::mt19937 m_random;
     bool m_placed = false;
-    bool m_showing = false; // the window sets the answer's text itself
     bool m_paneChanged = false; // the pane's text changed during the run
 
     RecitationVoice *m_voice = nullptr;
+    RecitationChoices *m_choices = nullptr;
+    RecitationRun *m_run = nullptr;
+    SummaryPanel *m_summary = nullptr;
+    platform::TLabel *m_empty = nullptr;
+    platform::TLabel *m_editedNote = nullptr; // the status line
+    QStackedWidget *m_pages = nullptr;        // the run, the summary, the empty message
+    QScrollArea *m_pagesView = nullptr;       // the pages scroll where the screen has no room for them
 };
