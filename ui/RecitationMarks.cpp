@@ -311,3 +311,29 @@ QString BookDifferenceNote(const morvasti::BookDifference &difference)
         lines << QStringLiteral("原书后面还有 %1 句").arg(difference.linesLeftOut);
     return QStringLiteral("背诵的方歌与原书不同：%1").arg(lines.join(QStringLiteral("；")));
 }
+
+QString StatusLineText(bool paneChanged, const morvasti::BookDifference &difference)
+{
+    QStringList parts;
+    if (paneChanged)
+        parts << QStringLiteral("原文已改动；这一轮仍用开始时的方歌");
+    const QString differs = BookDifferenceNote(difference);
+    if (!differs.isEmpty())
+        parts << differs;
+    return parts.join(QStringLiteral("。"));
+}
+
+QString StartOutcomeText(morvasti::StartOutcome outcome)
+{
+    switch (outcome) {
+    case morvasti::StartOutcome::NoneMissed:
+        return QStringLiteral("还没有错题");
+    case morvasti::StartOutcome::NoHalves:
+        return QStringLiteral("这些方歌只有半句，没有可接的下句");
+    case morvasti::StartOutcome::NoEntries:
+    case morvasti::StartOutcome::NoneInScope:
+    case morvasti::StartOutcome::Started:
+        break;
+    }
+    return QStringLiteral("没有可背诵的方歌");
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Recitation.h"
+#include "RecitationSession.h"
 #include "VerseEntries.h"
 
 #include <QColor>
@@ -63,3 +64,10 @@ QString VerseLinesHtml(const QStringList &lines, const VerseReadings &readings =
 // The status line's words for a verse recited that differs from the book, line by line, with
 // the book's line where it has one; empty where it does not differ.
 QString BookDifferenceNote(const morvasti::BookDifference &difference);
+
+// The status line: the pane changed during the run, and how the verse recited differs from the
+// book's; empty when neither holds.
+QString StatusLineText(bool paneChanged, const morvasti::BookDifference &difference);
+
+// What a run that could not start says in its place.
+QString StartOutcomeText(morvasti::StartOutcome outcome);

@@ -4,9 +4,12 @@
 
 #include "Platform.h"
 #include "RecitationChoices.h"
+#include "RecitationVoice.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,7 +28,7 @@ QString Q(std::u16string_view text)
 
 RecitationRun::RecitationRun(morvasti::RecitationSession &session, const RecitationChoices *choices,
                              RecitationVoice *voice, const QFont &font, QWidget *parent)
-    : QWidget(parent), m_session(session), m_choices(choices)
+    : QWidget(parent), m_session(session), m_choices(choices), m_voice(voice)
 {
     m_face.session = &m_session;
     m_face.readings = [this](const QStringList &parts) { return ReadingsFor(parts); };
@@ -96,7 +99,11 @@ void RecitationRun::Connect()
         connect(panel, &RecitePanel::Moved, this, Guarded([this] { emit Moved(); }));
         connect(panel, &RecitePanel::CheckAsked, this, Guarded([this] { CheckOrNext(); }));
     }
-    connect(m_reveal, &RevealPanel::Revealed, this, &RecitationRun::Revealed);
+    connect(m_reveal, &RevealPanel::Revealed, this, Guarded([this](const QStringList &halves) {
+        // 逐句显示 with 朗读 ticked: the halves just revealed are read.
+        if (m_choices->Speak())
+            m_voice->Say(halves);
+    }));
     connect(m_type, &TypePanel::GiveUpAsked, this, Guarded([this] { GiveUp(); }));
     connect(m_type, &TypePanel::Edited, this, Guarded([this] { ShowHint(); }));
     connect(m_choose, &ChoosePanel::Chosen, this, Guarded([this] { ShowChecked(morvasti::CheckOutcome::Checked); }));
@@ -124,14 +131,25 @@ QWidget *RecitationRun::Verse() const
     return m_face.verse;
 }
 
-QString RecitationRun::ProgressText() const
-{
-    return m_progress->text();
-}
-
 void RecitationRun::SetNote(const QString &text)
 {
     m_face.note->setText(text);
+}
+
+bool RecitationRun::MayReplace()
+{
+    if (!m_session.HasProgress())
+        return true;
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("背诵"),
+                    QStringLiteral("这一轮还没有练完（%1）。").arg(m_progress->text()), QMessageBox::NoButton, window());
+    ask.setObjectName(QStringLiteral("RecitationReplaceRun"));
+    QPushButton *keep = ask.addButton(QStringLiteral("继续这一轮"), QMessageBox::RejectRole);
+    ask.addButton(QStringLiteral("重新开始"), QMessageBox::AcceptRole);
+    ask.setDefaultButton(keep);
+    ask.setEscapeButton(keep);
+    ask.exec();
+    window()->activateWindow();
+    return ask.clickedButton() != keep && ask.clickedButton();
 }
 
 void RecitationRun::ShowItem()

@@ -40,17 +40,17 @@ public:
     // No voice for Chinese: said where the reader looks.
     void ShowNoVoice(const QString &why);
     void SetNote(const QString &text);
+    // A run with something done in it is replaced only when the reader says so (继续这一轮, the
+    // default, or 重新开始).
+    bool MayReplace();
 
     QWidget *Verse() const;
-    QString ProgressText() const;
 
 signals:
     // The session went on to another item or to its end.
     void Moved();
     // What is shown changed its size: the window fits the screen again.
     void Shown();
-    // 逐句显示: halves just revealed.
-    void Revealed(const QStringList &halves);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +70,7 @@ private:
 
     morvasti::RecitationSession &m_session;
     const RecitationChoices *m_choices;
+    RecitationVoice *m_voice;
     RecitationFace m_face;
     platform::TLabel *m_progress = nullptr;
     platform::TButton *m_next = nullptr;

@@ -17,8 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,7 +56,7 @@ RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
     m_pages->setObjectName(QStringLiteral("RecitationPages"));
     m_run = new RecitationRun(m_session, m_choices, m_voice, owner->font(), this);
     m_pages->addWidget(m_run);
-    m_summary = new SummaryPanel(this);
+    m_summary = new SummaryPanel(m_session, pane, this);
     m_pages->addWidget(m_summary);
     m_empty = MakeReciteLabel(this, QStringLiteral("RecitationEmpty"), QStringLiteral("提示"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -108,13 +106,10 @@ void RecitationWindow::Connect()
     connect(m_voice, &RecitationVoice::Unavailable, this, Guarded([this] { ShowNoVoice(); }));
     connect(m_run, &RecitationRun::Moved, this, Guarded([this] { ShowItem(); }));
     connect(m_run, &RecitationRun::Shown, this, Guarded([this] { FitScreen(); }));
-    connect(m_run, &RecitationRun::Revealed, this, Guarded([this](const QStringList &halves) {
-        // 逐句显示 with 朗读 ticked: the halves just revealed are read.
-        if (m_choices->Speak())
-            m_voice->Say(halves);
-    }));
-    connect(m_summary, &SummaryPanel::RetryAsked, this, Guarded([this] { RetryMissed(); }));
-    connect(m_summary, &SummaryPanel::RowOpened, this, Guarded([this](int row) { OpenSummaryRow(row); }));
+    connect(m_summary, &SummaryPanel::RetryAsked, this,
+            Guarded([this] { ShowStarted(m_session.RetryMissed(m_random())); }));
+    connect(m_summary, &SummaryPanel::Missing, this,
+            Guarded([this] { m_run->SetNote(QStringLiteral("原文中已找不到这一方")); }));
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, Guarded([this] { CheckOrNext(); }));
     if (m_pane)
@@ -167,22 +162,10 @@ void RecitationWindow::Open()
     activateWindow();
     if (Running())
         ShowItem();
-    else if (m_pages->currentIndex() == SummaryPage && m_summary->TakeFocus())
-        return;
-    else if (m_pages->currentIndex() == SummaryPage)
-        m_choices->FocusStart();
-    else
+    else if (m_pages->currentIndex() != SummaryPage)
         m_choices->FocusWay();
-}
-
-void RecitationWindow::OpenFormula(int position)
-{
-    OpenScope(position, morvasti::RecitationScope::Formula);
-}
-
-void RecitationWindow::OpenCategory(int position)
-{
-    OpenScope(position, morvasti::RecitationScope::Category);
+    else if (!m_summary->TakeFocus())
+        m_choices->FocusStart();
 }
 
 void RecitationWindow::OpenScope(int position, morvasti::RecitationScope scope)
@@ -200,18 +183,7 @@ void RecitationWindow::OpenScope(int position, morvasti::RecitationScope scope)
 // as it was.
 bool RecitationWindow::MayReplaceRun()
 {
-    if (!m_session.HasProgress())
-        return true;
-    QMessageBox ask(QMessageBox::Question, QStringLiteral("背诵"),
-                    QStringLiteral("这一轮还没有练完（%1）。").arg(m_run->ProgressText()), QMessageBox::NoButton, this);
-    ask.setObjectName(QStringLiteral("RecitationReplaceRun"));
-    QPushButton *keep = ask.addButton(QStringLiteral("继续这一轮"), QMessageBox::RejectRole);
-    ask.addButton(QStringLiteral("重新开始"), QMessageBox::AcceptRole);
-    ask.setDefaultButton(keep);
-    ask.setEscapeButton(keep);
-    ask.exec();
-    activateWindow();
-    if (ask.clickedButton() != keep && ask.clickedButton())
+    if (m_run->MayReplace())
         return true;
     ShowItem();
     return false;
@@ -237,22 +209,12 @@ void RecitationWindow::BeginRun()
 
 void RecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
 {
-    switch (outcome) {
-    case morvasti::StartOutcome::Started:
-        ShowItem();
-        m_run->Read();
-        break;
-    case morvasti::StartOutcome::NoEntries:
-    case morvasti::StartOutcome::NoneInScope:
-        ShowEmpty(QStringLiteral("没有可背诵的方歌"));
-        break;
-    case morvasti::StartOutcome::NoneMissed:
-        ShowEmpty(QStringLiteral("还没有错题"));
-        break;
-    case morvasti::StartOutcome::NoHalves:
-        ShowEmpty(QStringLiteral("这些方歌只有半句，没有可接的下句"));
-        break;
+    if (outcome != morvasti::StartOutcome::Started) {
+        ShowEmpty(StartOutcomeText(outcome));
+        return;
     }
+    ShowItem();
+    m_run->Read();
 }
 
 // Shows the session's item in hand as it stands, or the summary at the run's end.
@@ -273,13 +235,7 @@ void RecitationWindow::ShowItem()
 // book's.
 void RecitationWindow::ShowDifference()
 {
-    QStringList parts;
-    if (m_paneChanged)
-        parts << QStringLiteral("原文已改动；这一轮仍用开始时的方歌");
-    const QString difference = BookDifferenceNote(m_session.ItemDifference());
-    if (!difference.isEmpty())
-        parts << difference;
-    m_editedNote->setText(parts.join(QStringLiteral("。")));
+    m_editedNote->setText(StatusLineText(m_paneChanged, m_session.ItemDifference()));
 }
 
 void RecitationWindow::CheckOrNext()
@@ -291,7 +247,7 @@ void RecitationWindow::ShowSummary()
 {
     m_pages->setCurrentIndex(SummaryPage);
     m_editedNote->clear();
-    if (!m_summary->Show(m_session))
+    if (!m_summary->Show())
         m_choices->FocusStart();
     // The caret may have moved during the run: 本方 says where it is now.
     ReadPane();
@@ -304,32 +260,6 @@ void RecitationWindow::ShowEmpty(const QString &text)
     m_pages->setCurrentIndex(EmptyPage);
     m_editedNote->clear();
     m_empty->setText(text);
-}
-
-void RecitationWindow::RetryMissed()
-{
-    ShowStarted(m_session.RetryMissed(m_random()));
-}
-
-void RecitationWindow::OpenSummaryRow(int row)
-{
-    const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
-    if (!m_pane || row < 0 || row >= int(rows.size()))
-        return;
-    // The pane may have been edited since the run began: find the entry again in its text now.
-    const std::shared_ptr<const PaneText> text = PaneDocument::Of(m_pane)->Current();
-    const std::u16string_view now = text->View();
-    const morvasti::VerseEntries &current = text->Entries();
-    const std::u16string key = morvasti::EntryKey(m_session.RunEntries().entries[rows[std::size_t(row)].entry]);
-    const auto found = std::find_if(current.entries.begin(), current.entries.end(),
-                                    [&](const morvasti::VerseEntry &e) { return morvasti::EntryKey(e) == key; });
-    if (found == current.entries.end()) {
-        m_run->SetNote(QStringLiteral("原文中已找不到这一方"));
-        return;
-    }
-    // As find does: the entry's line on top, its number and name selected.
-    const int nameEnd = static_cast<int>(found->name.data() + found->name.size() - now.data());
-    m_pane->ShowAtTop(found->lineStart, nameEnd - found->lineStart);
 }
 
 void RecitationWindow::ExportCards()

@@ -51,8 +51,8 @@ public:
     void Open();
     // The context menu's entries: a run of the formula at a position of the pane's whole text,
     // or of its category.
-    void OpenFormula(int position);
-    void OpenCategory(int position);
+    void OpenFormula(int position) { OpenScope(position, morvasti::RecitationScope::Formula); }
+    void OpenCategory(int position) { OpenScope(position, morvasti::RecitationScope::Category); }
 
     void StartRun();
     // Checks the typed answer, or goes on to the next item once checked.
@@ -75,9 +75,7 @@ private:
     void Connect();
     void ConnectPane();
     void OpenScope(int position, morvasti::RecitationScope scope);
-    void RetryMissed();
     void ExportCards();
-    void OpenSummaryRow(int row);
 
     void ReadPane();
     bool MayReplaceRun();

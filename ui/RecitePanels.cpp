@@ -3,6 +3,7 @@
 #include "RecitePanels.h"
 
 #include "Annotations.h"
+#include "PaneDocument.h"
 #include "Platform.h"
 #include "Readings.h"
 #include "RecitationVoice.h"
@@ -558,7 +559,8 @@ bool FollowPanel::ShowNoVoice(const QString &why)
 
 // The summary
 
-SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent)
+SummaryPanel::SummaryPanel(const morvasti::RecitationSession &session, TMemo *pane, QWidget *parent)
+    : QWidget(parent), m_session(session), m_pane(pane)
 {
     m_text = MakeReciteLabel(this, QStringLiteral("RecitationSummary"), QStringLiteral("小结"));
     m_text->setWordWrap(true);
@@ -575,13 +577,14 @@ SummaryPanel::SummaryPanel(QWidget *parent) : QWidget(parent)
     rows->addWidget(m_retry, 0, Qt::AlignRight);
     rows->addStretch();
     connect(m_retry, &TButton::Click, this, Guarded([this] { emit RetryAsked(); }));
-    const auto open = [this](QListWidgetItem *item) { emit RowOpened(m_list->row(item)); };
+    const auto open = [this](QListWidgetItem *item) { Open(m_list->row(item)); };
     connect(m_list, &QListWidget::itemActivated, this, Guarded(open));
     connect(m_list, &QListWidget::itemClicked, this, Guarded(open));
 }
 
-bool SummaryPanel::Show(const morvasti::RecitationSession &session)
+bool SummaryPanel::Show()
 {
+    const morvasti::RecitationSession &session = m_session;
     const QString unit = Q(morvasti::WayInfo(session.RunWay()).unit);
     m_list->clear();
     const std::vector<morvasti::SummaryRow> rows = session.Summary();
@@ -612,4 +615,24 @@ bool SummaryPanel::TakeFocus()
         return false;
     m_list->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void SummaryPanel::Open(int row)
+{
+    const std::vector<morvasti::SummaryRow> rows = m_session.Summary();
+    if (!m_pane || row < 0 || row >= int(rows.size()))
+        return;
+    const std::shared_ptr<const PaneText> text = PaneDocument::Of(m_pane)->Current();
+    const std::u16string_view now = text->View();
+    const morvasti::VerseEntries &current = text->Entries();
+    const std::u16string key = morvasti::EntryKey(m_session.RunEntries().entries[rows[std::size_t(row)].entry]);
+    const auto found = std::find_if(current.entries.begin(), current.entries.end(),
+                                    [&](const morvasti::VerseEntry &e) { return morvasti::EntryKey(e) == key; });
+    if (found == current.entries.end()) {
+        emit Missing();
+        return;
+    }
+    // As find does: the entry's line on top, its number and name selected.
+    const int nameEnd = static_cast<int>(found->name.data() + found->name.size() - now.data());
+    m_pane->ShowAtTop(found->lineStart, nameEnd - found->lineStart);
 }

@@ -5,6 +5,7 @@
 #include "RecitationMarks.h"
 #include "RecitationSession.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ namespace platform {
 class TButton;
 class TEdit;
 class TLabel;
+class TMemo;
 } // namespace platform
 
 // What the panels of the recitation window share: the session, and the run page's rows that
@@ -190,18 +192,25 @@ class SummaryPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SummaryPanel(QWidget *parent);
+    SummaryPanel(const morvasti::RecitationSession &session, platform::TMemo *pane, QWidget *parent);
 
     // Shows the session's summary; false when nothing needed more (no list to take the focus).
-    bool Show(const morvasti::RecitationSession &session);
+    bool Show();
     // The list takes the focus where it has rows; false when it has none.
     bool TakeFocus();
 
+    // A row's formula opened in the pane, its entry line at the top (found again in the text as
+    // it is now: it may have been edited since the run began).
+    void Open(int row);
+
 signals:
-    void RowOpened(int row);
     void RetryAsked();
+    // The row's formula is no longer in the pane's text.
+    void Missing();
 
 private:
+    const morvasti::RecitationSession &m_session;
+    QPointer<platform::TMemo> m_pane;
     platform::TLabel *m_text;
     QListWidget *m_list;
     platform::TButton *m_retry;
