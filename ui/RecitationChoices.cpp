@@ -3,7 +3,7 @@
 #include "RecitationChoices.h"
 
 #include "Platform.h"
-#include "RecitePanels.h"
+#include "RecitePanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -128,6 +128,22 @@ QColor ErrorColour()
     return QColor(kRecitationErrorRgb);
 }
 
+// The widest line's cells, the space between halves included (at least a half's seven).
+int WidestLine(const QStringList &halves, const QList<bool> &lineEnds)
+{
+    int width = 7, line = 0;
+    for (int h = 0; h < halves.size(); ++h) {
+        line += int(halves[h].toUcs4().size());
+        if (h < lineEnds.size() && lineEnds[h]) {
+            width = std::max(width, line);
+            line = 0;
+        } else {
+            ++line;
+        }
+    }
+    return std::max(width, line);
+}
+
 } // namespace
 
 QColor RecitationErrorColour()
@@ -147,18 +163,7 @@ QString MarkedVerseHtml(const morvasti::RecitationResult &result, const QStringL
     int total = 0;
     for (const QString &half : halves)
         ends << (total += CountedChars(half));
-    // The widest line's cells, the space between halves included (at least a half's seven).
-    int width = 7, line = 0;
-    for (int h = 0; h < halves.size(); ++h) {
-        line += int(halves[h].toUcs4().size());
-        if (h < lineEnds.size() && lineEnds[h]) {
-            width = std::max(width, line);
-            line = 0;
-        } else {
-            ++line;
-        }
-    }
-    width = std::max(width, line);
+    const int width = WidestLine(halves, lineEnds);
     // The counted characters' readings, in verse order.
     VerseWriter verse(readings);
     QStringList counted;

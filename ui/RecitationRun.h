@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "RecitePanels.h"
+#include "ChoosePanel.h"
+#include "FollowPanel.h"
+#include "RevealPanel.h"
+#include "TypePanel.h"
 #include "RecitationSession.h"
 
 #include <QWidget>
@@ -13,8 +16,8 @@ class RecitationChoices;
 class RecitationVoice;
 
 // The run page of the recitation window: the progress, the prompt, the verse, the score and the
-// note, and under (or over) the verse the panel of the run's way (RecitePanels.h), one for each
-// way. It shows the session's item in hand and hands the run's keys to the way's panel; the
+// note, and under (or over) the verse the panel of the run's way, one for each way (RevealPanel.h,
+// TypePanel.h, ChoosePanel.h, FollowPanel.h). It shows the session's item in hand and hands the run's keys to the way's panel; the
 // window shows the summary when the run ends.
 class RecitationRun : public QWidget
 {

@@ -9,7 +9,8 @@
 #include "RecitationChoices.h"
 #include "RecitationMarks.h"
 #include "RecitationRun.h"
-#include "RecitePanels.h"
+#include "RecitePanel.h"
+#include "SummaryPanel.h"
 #include "RecitationVoice.h"
 #include "Speech.h"
 

@@ -32,7 +32,7 @@ class SpeechReader;
 // end a summary lists what needed more.
 // The state of all this is a morvasti::RecitationSession. The window coordinates the choices
 // (RecitationChoices.h), the run page with one panel per way (RecitationRun.h), the summary
-// (RecitePanels.h), the status line, the export and the fit to the screen. A run reads the
+// (SummaryPanel.h), the status line, the export and the fit to the screen. A run reads the
 // pane's text when it starts and keeps those entries. What was missed is kept for as long as the program runs,
 // nowhere else; "导出卡片…" writes a scope's cards to a file the reader names (CardsExport.h).
 //

@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "RecitePanel.h"
+
+#include "Annotations.h"
+#include "Platform.h"
+#include "Readings.h"
+
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLayout>
+
+using namespace platform;
+
+namespace {
+
+QString Q(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string U(const QString &text)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+} // namespace
+
+
+TButton *MakeReciteButton(QWidget *parent, const QString &name, const QString &text, const QString &description)
+{
+    auto *button = new TButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAccessibleDescription(description);
+    button->setMinimumSize(75, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A label is read out by its text; the description says what the text is.
+TLabel *MakeReciteLabel(QWidget *parent, const QString &name, const QString &description)
+{
+    auto *label = new TLabel(parent);
+    label->setObjectName(name);
+    label->setAccessibleDescription(description);
+    return label;
+}
+
+VerseReadings ReadingsInFaceOf(const QWidget *verse, const QStringList &parts)
+{
+    VerseReadings out;
+    // The face, size and colour of the panes' readings.
+    QFont textFont = verse->font();
+    textFont.setPixelSize(QFontInfo(verse->font()).pixelSize());
+    const QFont readingFont = platform::AnnotationFont(textFont);
+    out.pixelSize = readingFont.pixelSize();
+    out.family = readingFont.family();
+    out.ink = platform::AnnotationInk(verse->palette().color(QPalette::WindowText),
+                                      verse->palette().color(QPalette::Window));
+    for (const QString &part : parts) {
+        // Positions in code units to code points.
+        QList<int> pointAt(part.size() + 1, 0);
+        int points = 0;
+        for (int i = 0; i < part.size(); ++i) {
+            pointAt[i] = points;
+            if (!(part.at(i).isHighSurrogate() && i + 1 < part.size() && part.at(i + 1).isLowSurrogate()))
+                ++points;
+        }
+        QStringList readings(points);
+        for (const morvasti::CharReading &r : morvasti::ReadingsOf(U(part)))
+            readings[pointAt[r.start]] = Q(std::u16string(r.reading));
+        out.parts << readings;
+    }
+    return out;
+}
+
+RecitePanel::RecitePanel(const RecitationFace &face, QWidget *parent) : QWidget(parent), m_face(face)
+{
+}
+
+QStringList RecitePanel::Halves() const
+{
+    QStringList out;
+    for (const std::u16string &half : Session().Item().halves)
+        out << Q(half);
+    return out;
+}
+
+QList<bool> RecitePanel::LineEnds() const
+{
+    QList<bool> out;
+    for (const bool end : Session().Item().lineEnds)
+        out << end;
+    return out;
+}
+
+bool RecitePanel::IsPlainEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
+}
+
+void RecitePanel::Unframed(QLayout *layout)
+{
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void RecitePanel::ShowHintCharacter() const
+{
+    const std::u16string first = Session().HintCharacter();
+    m_face.note->setText(first.empty() ? (Session().IsReturn() ? QStringLiteral("再练一次") : QString())
+                                       : QStringLiteral("首字：%1").arg(Q(first)));
+}

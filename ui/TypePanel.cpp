@@ -1,0 +1,148 @@
+// SPDX-FileCopyrightText: 2026 The Morvasti developers
+// SPDX-License-Identifier: MIT
+#include "TypePanel.h"
+
+#include "Platform.h"
+
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+#include <algorithm>
+
+using namespace platform;
+using Way = morvasti::RecitationWay;
+
+namespace {
+
+QString Q(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string U(const QString &text)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+} // namespace
+
+TypePanel::TypePanel(const RecitationFace &face, QWidget *parent) : RecitePanel(face, parent)
+{
+    setObjectName(QStringLiteral("RecitationTypePanel"));
+    m_answer = new QPlainTextEdit(this);
+    m_answer->setObjectName(QStringLiteral("RecitationAnswer"));
+    m_answer->setAccessibleName(QStringLiteral("默写"));
+    m_answer->setAccessibleDescription(QStringLiteral("凭记忆写出方歌，Ctrl+Enter 检查"));
+    m_answer->setTabChangesFocus(true);
+    m_answer->setFont(face.verse->font());
+    m_answer->setMinimumHeight(QFontMetrics(face.verse->font()).lineSpacing() * 3 + 2 * m_answer->frameWidth() + 8);
+    m_check = MakeReciteButton(this, QStringLiteral("RecitationCheck"), QStringLiteral("检查"),
+                               QStringLiteral("对照原文检查（Ctrl+Enter）"));
+    m_showAnswer = MakeReciteButton(this, QStringLiteral("RecitationShowAnswer"), QStringLiteral("看答案"),
+                                    QStringLiteral("显示原文并标出写错的字，算作没记住"));
+    auto *rows = new QGridLayout(this);
+    Unframed(rows);
+    rows->addWidget(m_answer, 0, 0, 2, 1);
+    rows->addWidget(m_check, 0, 1, Qt::AlignTop);
+    rows->addWidget(m_showAnswer, 1, 1, Qt::AlignTop);
+    connect(m_check, &TButton::Click, this, Guarded([this] { emit CheckAsked(); }));
+    connect(m_showAnswer, &TButton::Click, this, Guarded([this] { emit GiveUpAsked(); }));
+    connect(m_answer, &QPlainTextEdit::textChanged, this, Guarded([this] {
+        if (m_showing)
+            return;
+        Session().Type(U(m_answer->toPlainText()));
+        emit Edited();
+    }));
+    m_answer->installEventFilter(this);
+}
+
+void TypePanel::ShowTyped()
+{
+    const QSignalBlocker blocker(m_answer);
+    m_showing = true;
+    if (m_answer->toPlainText() != Q(Session().Typed()))
+        m_answer->setPlainText(Q(Session().Typed()));
+    m_showing = false;
+    m_answer->moveCursor(QTextCursor::End);
+}
+
+void TypePanel::Lock(bool checked)
+{
+    m_answer->setReadOnly(checked);
+    m_showAnswer->setEnabled(!checked);
+    m_check->setEnabled(!checked);
+}
+
+void TypePanel::ShowItem()
+{
+    const bool write = Session().RunWay() == Way::Write;
+    const morvasti::RecitationItem &item = Session().Item();
+    const QString name = Q(Session().RunEntries().entries[item.entry].name);
+    if (write) {
+        m_face.prompt->setText(name);
+    } else {
+        const QString prompt = QStringLiteral("%1：%2").arg(name, Q(item.cue));
+        const VerseReadings readings = m_face.readings({prompt});
+        m_face.prompt->setText(readings.Shown() ? VerseLinesHtml({prompt}, readings) : prompt);
+    }
+    m_face.verse->clear();
+    m_face.verse->setAccessibleDescription(QString());
+    m_answer->setAccessibleName(write ? QStringLiteral("默写") : QStringLiteral("下句"));
+    m_answer->setAccessibleDescription(write ? QStringLiteral("凭记忆写出方歌，Ctrl+Enter 检查")
+                                             : QStringLiteral("写出接着的下句，Enter 检查"));
+    m_answer->setFocus(Qt::OtherFocusReason);
+}
+
+void TypePanel::ShowHint()
+{
+    if (Session().RunWay() == Way::NextHalf) {
+        ShowHintCharacter();
+        return;
+    }
+    const std::vector<bool> hinted = Session().HintedHalves();
+    if (std::find(hinted.begin(), hinted.end(), true) == hinted.end()) {
+        m_face.verse->clear();
+        return;
+    }
+    QList<bool> flags;
+    for (const bool h : hinted)
+        flags << h;
+    m_face.verse->setText(HintedVerseHtml(Halves(), LineEnds(), flags, m_face.readings(Halves())));
+    m_face.verse->setAccessibleDescription(QStringLiteral("首字提示"));
+}
+
+void TypePanel::ShowChecked()
+{
+    const morvasti::RecitationResult &result = Session().Result();
+    const QString score = Q(Session().ScoreText());
+    m_face.verse->setText(MarkedVerseHtml(result, Halves(), LineEnds(), m_face.readings(Halves())));
+    m_face.verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
+    m_face.score->setText(score);
+    m_face.note->setText(Session().GaveUp() ? QStringLiteral("答案如下，稍后再练")
+                         : Session().Right() ? QStringLiteral("全对")
+                                             : QStringLiteral("有错，稍后再练"));
+}
+
+void TypePanel::TakeTyped()
+{
+    Session().Type(U(m_answer->toPlainText()));
+}
+
+morvasti::CheckOutcome TypePanel::Check()
+{
+    TakeTyped();
+    return Session().Check();
+}
+
+bool TypePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // In 默写 Enter starts a new line until the answer is checked; a half line has one.
+    if (watched == m_answer && IsPlainEnter(event) &&
+        (Session().RunWay() != Way::Write || Session().Checked() || !Session().Running())) {
+        emit CheckAsked();
+        return true;
+    }
+    return RecitePanel::eventFilter(watched, event);
+}
