@@ -133,7 +133,8 @@ bool ChoosePanel::Key(int key)
 
 bool ChoosePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_name && IsPlainEnter(event)) {
+    // The keypad's Enter too, as everywhere in the window but in the typed verse.
+    if (watched == m_name && IsPlainEnter(event, true)) {
         emit CheckAsked();
         return true;
     }

@@ -95,12 +95,13 @@ QList<bool> RecitePanel::LineEnds() const
     return out;
 }
 
-bool RecitePanel::IsPlainEnter(const QEvent *event)
+bool RecitePanel::IsPlainEnter(const QEvent *event, bool keypad)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = keypad ? key->modifiers() & ~Qt::KeypadModifier : key->modifiers();
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
 void RecitePanel::Unframed(QLayout *layout)

@@ -63,8 +63,8 @@ signals:
 
 protected:
     morvasti::RecitationSession &Session() const { return *m_face.session; }
-    // Enter or Return with no modifier.
-    static bool IsPlainEnter(const QEvent *event);
+    // Enter or Return with no modifier; with keypad, the keypad's Enter too.
+    static bool IsPlainEnter(const QEvent *event, bool keypad = false);
     static void Unframed(QLayout *layout);
     // 接句's and 认方's 首字提示: the first character asked, in the note.
     void ShowHintCharacter() const;

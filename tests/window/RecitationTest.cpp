@@ -346,12 +346,14 @@ void RecitationTest::nameFromFour_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<bool>("pickRight");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("right choice") << QStringLiteral("四君子汤") << true << QString();
-    QTest::newRow("wrong choice") << QStringLiteral("四君子汤") << false << QString();
-    QTest::newRow("name typed") << QStringLiteral("四君子汤") << true << QStringLiteral("四君子汤");
-    QTest::newRow("name typed with one wrong") << QStringLiteral("四君子汤") << false << QStringLiteral("四军子汤");
+    QTest::addColumn<bool>("keypadEnter");
+    QTest::newRow("right choice") << QStringLiteral("四君子汤") << true << QString() << false;
+    QTest::newRow("wrong choice") << QStringLiteral("四君子汤") << false << QString() << false;
+    QTest::newRow("name typed") << QStringLiteral("四君子汤") << true << QStringLiteral("四君子汤") << false;
+    QTest::newRow("name typed with one wrong") << QStringLiteral("四君子汤") << false << QStringLiteral("四军子汤") << false;
+    QTest::newRow("name typed, keypad Enter") << QStringLiteral("四君子汤") << true << QStringLiteral("四君子汤") << true;
     // 杀虫之剂 holds three entries: the choices come from the whole work.
-    QTest::newRow("small category") << QStringLiteral("乌梅丸") << true << QString();
+    QTest::newRow("small category") << QStringLiteral("乌梅丸") << true << QString() << false;
 }
 
 void RecitationTest::nameFromFour()
@@ -359,6 +361,7 @@ void RecitationTest::nameFromFour()
     QFETCH(QString, formula);
     QFETCH(bool, pickRight);
     QFETCH(QString, typed);
+    QFETCH(bool, keypadEnter);
     RecitationWindow *window = OpenRecitationAt(formula);
     QVERIFY(window);
     StartRun(window, RecitationWindow::Way::Name);
@@ -385,7 +388,10 @@ void RecitationTest::nameFromFour()
     } else {
         Widgets(window).NameAnswer->setFocus();
         Type(Widgets(window).NameAnswer, typed);
-        QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Return);
+        if (keypadEnter)
+            QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Return);
     }
     QCOMPARE(Widgets(window).Note->text(), pickRight ? QStringLiteral("对：%1").arg(formula)
                                              : QStringLiteral("不对，应为 %1").arg(formula));
