@@ -71,7 +71,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // The widgets are the window's own; tests find them by their object names.
     void Connect();
     void ConnectPane();
     void OpenScope(int position, morvasti::RecitationScope scope);
@@ -96,6 +95,7 @@ private:
     bool m_placed = false;
     bool m_paneChanged = false; // the pane's text changed during the run
 
+    // The widgets are the window's own; tests find them by their object names.
     RecitationVoice *m_voice = nullptr;
     RecitationChoices *m_choices = nullptr;
     RecitationRun *m_run = nullptr;
