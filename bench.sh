@@ -71,8 +71,15 @@ gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
 # field of a process_timer row: 2 median ms, 4 median peak KiB
 pt() { awk -v name="$2" -v f="$3" '$1 == name { print $f }' "$1"; }
 
+# The figure padded to 44 columns: awk pads by bytes, and a Chinese character is three bytes of
+# UTF-8 in two columns, so the padding grows by one byte for each.
+pad44() {
+    _bytes=$(printf '%s' "$1" | LC_ALL=C wc -c)
+    _chars=$(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m)
+    printf "%-$(( 44 + (_bytes - _chars) / 2 ))s" "$1"
+}
 row() { # figure value baseline unit goal-kind goal
-    awk -v fig="$1" -v v="$2" -v b="$3" -v unit="$4" -v kind="$5" -v goal="$6" 'BEGIN {
+    awk -v fig="$(pad44 "$1")" -v v="$2" -v b="$3" -v unit="$4" -v kind="$5" -v goal="$6" 'BEGIN {
         if (v == "" || b == "") { printf "| %-44s | %-12s | %-12s | %-6s | %-16s | %-4s |\n", fig, "not measured", "", "", "", "-"; exit }
         ratio = b > 0 ? v / b : 0
         if (kind == "ref") { printf "| %-44s | %-12s | %-12s | %5.2fx | %-16s | %-4s |\n", fig, sprintf(unit == "MiB" ? "%.1f %s" : "%.2f %s", v, unit), sprintf(unit == "MiB" ? "%.1f %s" : "%.2f %s", b, unit), ratio, "(no goal)", "-"; exit }
