@@ -85,20 +85,6 @@ void RecitationSession::SetRepeats(std::int32_t repeats)
     m_repeats = std::clamp<std::int32_t>(repeats, 1, kMostFollowRepeats);
 }
 
-void RecitationSession::SetText(std::u16string text)
-{
-    struct Read
-    {
-        std::u16string text;
-        VerseEntries entries;
-    };
-    auto now = std::make_shared<Read>();
-    now->text = std::move(text);
-    now->entries = ReadVerseEntries(now->text);
-    // The entries keep their text alive.
-    SetEntries(std::shared_ptr<const VerseEntries>(now, &now->entries));
-}
-
 void RecitationSession::SetEntries(std::shared_ptr<const VerseEntries> entries)
 {
     m_text = entries ? std::move(entries) : std::make_shared<VerseEntries>();

@@ -80,10 +80,9 @@ class RecitationSession
 public:
     RecitationSession();
 
-    // The pane's whole text now. A run keeps the text it started with.
-    void SetText(std::u16string text);
-    // The same with the entries of the text read already by whoever keeps it (the pane's
-    // document): their views point into a text that the pointer keeps alive. Null is no text.
+    // The entries of the pane's whole text now, read by whoever keeps the text (the pane's
+    // document; ReadOwnVerseEntries elsewhere): their views point into a text that the pointer
+    // keeps alive. Null is no text. A run keeps the entries it started with.
     void SetEntries(std::shared_ptr<const VerseEntries> entries);
     const VerseEntries &TextEntries() const { return *m_text; }
     // The entries of the run in hand (or of the last run); the text's when none has run.
@@ -104,7 +103,7 @@ public:
     std::int32_t Category() const { return m_category; }
     // Where the pane's caret stands (a position of its whole text): 本方 is the entry there,
     // and the category follows it when it moves (a category chosen holds while it stays, and
-    // through SetText). A run under way keeps its items.
+    // through SetEntries). A run under way keeps its items.
     void SetCaret(std::int32_t position);
     std::int32_t FormulaAtCaret() const;
 

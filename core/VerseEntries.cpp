@@ -103,6 +103,19 @@ VerseEntries ReadVerseEntries(std::u16string_view wholeText)
     return out;
 }
 
+std::shared_ptr<const VerseEntries> ReadOwnVerseEntries(std::u16string text)
+{
+    struct Read
+    {
+        std::u16string text;
+        VerseEntries entries;
+    };
+    auto read = std::make_shared<Read>();
+    read->text = std::move(text);
+    read->entries = ReadVerseEntries(read->text);
+    return std::shared_ptr<const VerseEntries>(read, &read->entries);
+}
+
 const VerseEntries &BookEntries()
 {
     static const std::u16string text = WholeTextFromLines(VerseText());

@@ -22,7 +22,7 @@ const std::u16string &CarriedVerse()
 RecitationSession SessionAt(std::u16string_view name, RecitationWay way, bool hint = false)
 {
     RecitationSession session;
-    session.SetText(CarriedVerse());
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
     const std::u16string line = u"．" + std::u16string(name) + u"\r\n";
     session.SetCaret(static_cast<std::int32_t>(CarriedVerse().find(line)));
     session.SetWay(way);
@@ -254,7 +254,7 @@ TEST(SessionTest, ChosenCategoryHoldsUntilTheCaretMoves)
     session.SetScope(RecitationScope::Category);
     EXPECT_EQ(session.ScopeName(), u"补益之剂");
     session.SetCategory(1);
-    session.SetText(CarriedVerse());
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
     const std::int32_t caret = static_cast<std::int32_t>(CarriedVerse().find(u"．四君子汤\r\n"));
     session.SetCaret(caret);
     EXPECT_EQ(session.ScopeName(), u"发表之剂");
@@ -414,7 +414,7 @@ TEST(SessionTest, CompositionOfAnEditedHeadingAsksTheEntrysFormula)
     ASSERT_NE(at, std::u16string::npos);
     text.replace(at + 1, 4, u"四君子方");
     RecitationSession session;
-    session.SetText(text);
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
     session.SetCaret(static_cast<std::int32_t>(at));
     session.SetWay(RecitationWay::Composition);
     ASSERT_EQ(session.Start(1), StartOutcome::Started);
