@@ -609,7 +609,10 @@ void RecitationWindow::ShowItem()
     const morvasti::VerseEntry &entry = m_session.RunEntries().entries[item.entry];
     const QString unit = Q(morvasti::WayInfo(way).unit);
     Pages->setCurrentIndex(RunPage);
-    PlaceVerse(way == Way::Write || way == Way::NextHalf || way == Way::Composition);
+    // 挖空's verse is the question: it stands above the answer.
+    PlaceVerse((way == Way::Write && !m_session.AsksBlanks()) || way == Way::NextHalf || way == Way::Composition);
+    // 组成's answer is a line of names: the room under it goes to their marks.
+    Answer->setMaximumHeight(way == Way::Composition ? Answer->minimumHeight() : QWIDGETSIZE_MAX);
     Verse->setAccessibleName(way == Way::Composition ? QStringLiteral("药味") : QStringLiteral("方歌"));
     Progress->setText(QStringLiteral("第 %1 %4，共 %2 %4 · 记住 %3 %4")
                           .arg(m_session.Ordinal())

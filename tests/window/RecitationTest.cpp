@@ -1290,6 +1290,9 @@ void RecitationTest::compositionMarksEachDrug()
         QVERIFY2(window->Note->text().contains(QStringLiteral("党参是")), qPrintable(window->Note->text()));
     QCOMPARE(window->Next->text(), QStringLiteral("下一方"));
     QVERIFY(window->Answer->isReadOnly());
+    // The marks stand under the answer, which keeps to a few lines.
+    QTRY_VERIFY(window->Verse->mapTo(window, QPoint()).y() > window->Answer->mapTo(window, QPoint()).y());
+    QCOMPARE(window->Answer->maximumHeight(), window->Answer->minimumHeight());
 }
 
 // 首字提示 gives each drug's first character; a formula missed comes back and the summary names
@@ -1376,6 +1379,8 @@ void RecitationTest::blanksHideOnlyTheDrugs()
                                    .split(QLatin1Char('\n'));
     QCOMPARE(hidden, (QStringList{QStringLiteral("四君子汤中和义　□□□□□□比"), QStringLiteral("益以□□名六君　祛痰补气阳虚饵"),
                                   QStringLiteral("除却□□名异功　或加□□胃寒使")}));
+    // The hidden verse is the question: above the answer, where it is seen while typing.
+    QTRY_VERIFY(window->Verse->mapTo(window, QPoint()).y() < window->Answer->mapTo(window, QPoint()).y());
     // 首字提示 puts each blank's first character in its first cell.
     window->Hint->setChecked(true);
     QVERIFY2(QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText().contains(QStringLiteral("参术茯□甘□比")),
