@@ -5,6 +5,7 @@
 #include "Annotations.h"
 #include "Cards.h"
 #include "CardsExport.h"
+#include "CompositionDrill.h"
 #include "PaneDocument.h"
 #include "Platform.h"
 #include "Readings.h"
@@ -140,6 +141,7 @@ RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
 
     Category->setEnabled(false);
     Speak->setEnabled(ChosenWay() == Way::Reveal);
+    Drill->WayChosen(ChosenWay());
     ReadPane();
     ShowScopeChoices();
     ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
@@ -221,6 +223,8 @@ QGridLayout *RecitationWindow::BuildChoices()
     shown->addWidget(Speak);
     shown->addStretch();
     choices->addLayout(shown, 2, 2, 1, 3);
+    Drill = new CompositionDrill(this, m_session);
+    Drill->Place(shown, choices, 3, 3);
     choices->setColumnStretch(2, 1);
     return choices;
 }
@@ -377,6 +381,9 @@ void RecitationWindow::Connect()
         Repeats->setEnabled(ChosenWay() == Way::Follow);
         // 朗读 does something in 逐句显示 only; 跟读 always reads.
         Speak->setEnabled(ChosenWay() == Way::Reveal);
+        // 组成 shows drugs' names, not verse, so 注音 has nothing to go over.
+        Readings->setEnabled(ChosenWay() != Way::Composition);
+        Drill->WayChosen(ChosenWay());
     }));
     connect(Repeats, &QComboBox::currentIndexChanged, this,
             Guarded([this] { m_session.SetRepeats(Repeats->currentData().toInt()); }));
@@ -602,13 +609,19 @@ void RecitationWindow::ShowItem()
     const morvasti::VerseEntry &entry = m_session.RunEntries().entries[item.entry];
     const QString unit = Q(morvasti::WayInfo(way).unit);
     Pages->setCurrentIndex(RunPage);
-    PlaceVerse(way == Way::Write || way == Way::NextHalf);
+    // 挖空's verse is the question: it stands above the answer.
+    PlaceVerse((way == Way::Write && !m_session.AsksBlanks()) || way == Way::NextHalf || way == Way::Composition);
+    // 组成's answer is a line of names: the room under it goes to their marks.
+    Answer->setMaximumHeight(way == Way::Composition ? Answer->minimumHeight() : QWIDGETSIZE_MAX);
+    Verse->setAccessibleName(way == Way::Composition ? QStringLiteral("药味") : QStringLiteral("方歌"));
     Progress->setText(QStringLiteral("第 %1 %4，共 %2 %4 · 记住 %3 %4")
                           .arg(m_session.Ordinal())
                           .arg(m_session.Total())
                           .arg(m_session.Remembered())
                           .arg(unit));
-    Next->setText(way == Way::NextHalf ? QStringLiteral("下一句") : QStringLiteral("下一首"));
+    Next->setText(way == Way::NextHalf      ? QStringLiteral("下一句")
+                  : way == Way::Composition ? QStringLiteral("下一方")
+                                            : QStringLiteral("下一首"));
     Score->clear();
     Note->setText(m_session.IsReturn() ? QStringLiteral("再练一次") : QString());
     Next->setEnabled(false);
@@ -682,6 +695,10 @@ void RecitationWindow::ShowItem()
         Verse->setFocus(Qt::OtherFocusReason);
         break;
     }
+    case Way::Composition:
+        Actions->setCurrentIndex(TypePage);
+        Drill->ShowComposition();
+        break;
     }
     if (checked)
         ShowChecked(morvasti::CheckOutcome::Checked);
@@ -703,6 +720,8 @@ void RecitationWindow::ShowHint()
                                        ReadingsFor(Strings(item.halves))));
         break;
     case Way::Write: {
+        if (Drill->ShowBlanks())
+            break;
         const std::vector<bool> hinted = m_session.HintedHalves();
         if (std::find(hinted.begin(), hinted.end(), true) == hinted.end()) {
             Verse->clear();
@@ -714,7 +733,8 @@ void RecitationWindow::ShowHint()
         break;
     }
     case Way::NextHalf:
-    case Way::Name: {
+    case Way::Name:
+    case Way::Composition: {
         const std::u16string first = m_session.HintCharacter();
         Note->setText(first.empty() ? (m_session.IsReturn() ? QStringLiteral("再练一次") : QString())
                                     : QStringLiteral("首字：%1").arg(Q(first)));
@@ -831,7 +851,7 @@ void RecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
         Verse->setAccessibleDescription(Note->text());
         for (TButton *choice : std::as_const(Choices))
             choice->setEnabled(false);
-    } else {
+    } else if (!Drill->ShowChecked()) {
         const morvasti::RecitationResult &result = m_session.Result();
         const QString score = Q(m_session.ScoreText());
         Verse->setText(MarkedVerseHtml(result, Strings(item.halves), Bools(item.lineEnds),
@@ -970,8 +990,10 @@ void RecitationWindow::ExportCards()
         return;
     }
     QString error;
-    const QString path = cards_export::Save(this, cards_export::SuggestedName(Q(m_session.ScopeName())),
-                                            morvasti::CardsText(now, entries), &error);
+    int cards = 0;
+    const std::string text = Drill->CardsText(now, entries, &cards);
+    const QString path = cards_export::Save(
+        this, cards_export::SuggestedName(Drill->CardsName(Q(m_session.ScopeName()))), text, &error);
     if (path.isEmpty()) {
         if (!error.isEmpty()) {
             Note->setText(error);
@@ -982,8 +1004,10 @@ void RecitationWindow::ExportCards()
     int edited = 0;
     for (const std::int32_t entry : entries)
         edited += morvasti::DifferenceFromBook(now, entry).Differs() ? 1 : 0;
-    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path);
-    if (edited > 0)
+    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(cards).arg(path);
+    if (edited > 0 && Drill->CardsChosen() == CompositionDrill::Cards::Composition)
+        done += QStringLiteral("；其中 %1 首的方歌与原书不同，它们的卡片另有编号，导入后不会替换原书的卡片").arg(edited);
+    else if (edited > 0)
         done += QStringLiteral("；其中 %1 张的方歌与原书不同，另有卡片编号，导入后不会替换原书的卡片").arg(edited);
     EditedNote->setText(done);
 }

@@ -9,6 +9,7 @@
 
 #include <random>
 
+class CompositionDrill;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -87,6 +88,7 @@ public:
     QComboBox *Repeats = nullptr;  // 跟读: how many times each half is read
     platform::TButton *Start = nullptr;
     platform::TButton *Export = nullptr;
+    CompositionDrill *Drill = nullptr; // 组成, 挖空 and the composition cards
 
     platform::TLabel *Progress = nullptr;
     platform::TLabel *Prompt = nullptr;

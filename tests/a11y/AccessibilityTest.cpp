@@ -6,11 +6,13 @@
 
 #include "Core.h"
 #include "FindWindow.h"
+#include "CompositionDrill.h"
 #include "RecitationWindow.h"
 #include "HitListModel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -349,7 +351,8 @@ void AccessibilityTest::recitationWindowIsNamed()
     QCOMPARE(Of(window)->text(QAccessible::Name), QStringLiteral("背诵"));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write,
-                           RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name}) {
+                           RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name,
+                           RecitationWindow::Way::Composition}) {
         window->WayChoice->setCurrentIndex(int(way));
         window->StartRun();
         QCOMPARE(window->Pages->currentIndex(), 0);
@@ -357,6 +360,23 @@ void AccessibilityTest::recitationWindowIsNamed()
         QVERIFY2(unnamed.isEmpty(), qPrintable(window->WayChoice->currentText() + QLatin1Char('\n') +
                                                unnamed.join(QLatin1Char('\n'))));
     }
+    // 组成: the answer named for what it asks, the marks' label for what it shows (their
+    // sentences: RecitationTest).
+    QCOMPARE(Of(window->Answer)->text(QAccessible::Name), QStringLiteral("组成"));
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Name), QStringLiteral("药味"));
+    // 挖空 in 默写: its switch named, the blanks counted for the ear.
+    QCOMPARE(Of(window->Drill->Blanks)->role(), QAccessible::CheckBox);
+    QCOMPARE(Of(window->Drill->Blanks)->text(QAccessible::Name), QStringLiteral("挖空"));
+    QCOMPARE(Of(window->Drill->CardContent)->text(QAccessible::Name), QStringLiteral("卡片内容"));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    window->Drill->Blanks->setChecked(true);
+    window->StartRun();
+    QCOMPARE(Of(window->Answer)->text(QAccessible::Name), QStringLiteral("挖空"));
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Description), QStringLiteral("方歌里的 9 处药名已遮住"));
+    QVERIFY2(Unnamed(Of(window)).isEmpty(), qPrintable(Unnamed(Of(window)).join(QLatin1Char('\n'))));
+    window->Drill->Blanks->setChecked(false);
+    window->StartRun();
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Name), QStringLiteral("方歌"));
     // 默写 with 术 typed as 木 and 甘 left out: the marks said in words, the score read by its text.
     window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();

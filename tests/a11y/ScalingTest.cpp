@@ -758,6 +758,13 @@ void ScalingTest::recitationWindowScales()
         if (needed > qFloor(room * m_scale))
             wrong << QStringLiteral("%1: '%2' needs %3 px, room %4 px").arg(what, text).arg(needed).arg(qFloor(room * m_scale));
     };
+    // A control's text as drawn: an accelerator's '&' marks the letter under it and takes no room.
+    const auto drawn = [](const QString &text) {
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out += text[i] == QLatin1Char('&') && i + 1 < text.size() ? text[++i] : text[i];
+        return out;
+    };
     for (QPushButton *b : window->findChildren<QPushButton *>())
         if (b->isVisible() && !b->text().isEmpty())
             fits(b->objectName(), b->text(), b->font(), b->width() - 8);
@@ -765,13 +772,13 @@ void ScalingTest::recitationWindowScales()
         for (int i = 0; i < c->count(); ++i)
             fits(c->objectName(), c->itemText(i), c->font(), c->width() - 28);
     for (QCheckBox *c : window->findChildren<QCheckBox *>())
-        fits(c->objectName(), c->text(), c->font(), c->width() - 22);
+        fits(c->objectName(), drawn(c->text()), c->font(), c->width() - 22);
     for (QLabel *l : window->findChildren<QLabel *>()) {
         if (l->text().isEmpty() || !l->isVisible())
             continue;
         const QString plain = l->textFormat() == Qt::RichText
                                   ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
-                                  : l->text();
+                                  : l->buddy() ? drawn(l->text()) : l->text();
         for (const QString &line : plain.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
             if (!line.isEmpty())
                 fits(l->objectName(), line, l->font(), l->contentsRect().width());

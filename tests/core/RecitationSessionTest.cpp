@@ -421,3 +421,44 @@ TEST(SessionTest, CompositionOfAnEditedHeadingAsksTheEntrysFormula)
     EXPECT_EQ(session.Item().cue, u"四君子汤");
     EXPECT_EQ(session.Item().halves.size(), 4U);
 }
+
+// 挖空 asks the mentions of the lines that are still the book's; a verse edited on every line
+// hides nothing and is asked whole, as 默写 asks it. It applies to 默写 only.
+TEST(SessionTest, BlanksAskOnlyTheMentionsOfUneditedLines)
+{
+    std::u16string text = CarriedVerse();
+    const auto first = text.find(u"参术茯苓甘草比");
+    ASSERT_NE(first, std::u16string::npos);
+    text.replace(first, 7, u"参术茯苓甘草也");
+    RecitationSession session;
+    session.SetText(text);
+    session.SetCaret(static_cast<std::int32_t>(text.find(u"．四君子汤\r\n")));
+    session.SetWay(RecitationWay::Write);
+    session.SetBlanks(true);
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    ASSERT_TRUE(session.AsksBlanks());
+    // Lines 2 and 3: 夏 陈, then 半夏 香 砂.
+    ASSERT_EQ(session.Hidden().hidden.size(), 5U);
+    EXPECT_EQ(session.Hidden().lines.front(), u"四君子汤中和义　参术茯苓甘草也");
+    session.Type(u"夏 陈 半夏 香 砂");
+    ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+    EXPECT_TRUE(session.Right());
+    EXPECT_EQ(session.ScoreText(), u"5 / 5 处");
+
+    for (const char16_t *line : {u"益以夏陈名六君", u"除却半夏名异功"}) {
+        const auto at = text.find(line);
+        ASSERT_NE(at, std::u16string::npos);
+        text.replace(at, 2, u"某某");
+    }
+    session.SetText(text);
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_FALSE(session.AsksBlanks());
+    session.Type(u"四君子汤中和义");
+    ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+    EXPECT_EQ(session.ScoreText(), u"7 / 42 字");
+
+    session.SetWay(RecitationWay::Composition);
+    session.SetText(CarriedVerse());
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_FALSE(session.AsksBlanks());
+}
