@@ -431,7 +431,7 @@ TEST(SessionTest, BlanksAskOnlyTheMentionsOfUneditedLines)
     ASSERT_NE(first, std::u16string::npos);
     text.replace(first, 7, u"参术茯苓甘草也");
     RecitationSession session;
-    session.SetText(text);
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
     session.SetCaret(static_cast<std::int32_t>(text.find(u"．四君子汤\r\n")));
     session.SetWay(RecitationWay::Write);
     session.SetBlanks(true);
@@ -450,7 +450,7 @@ TEST(SessionTest, BlanksAskOnlyTheMentionsOfUneditedLines)
         ASSERT_NE(at, std::u16string::npos);
         text.replace(at, 2, u"某某");
     }
-    session.SetText(text);
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
     ASSERT_EQ(session.Start(1), StartOutcome::Started);
     EXPECT_FALSE(session.AsksBlanks());
     session.Type(u"四君子汤中和义");
@@ -458,7 +458,7 @@ TEST(SessionTest, BlanksAskOnlyTheMentionsOfUneditedLines)
     EXPECT_EQ(session.ScoreText(), u"7 / 42 字");
 
     session.SetWay(RecitationWay::Composition);
-    session.SetText(CarriedVerse());
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
     ASSERT_EQ(session.Start(1), StartOutcome::Started);
     EXPECT_FALSE(session.AsksBlanks());
 }
