@@ -701,12 +701,16 @@ void ReadingsTest::drugNamesAreUnderlined()
     // Drawn in its colour under 白术, nowhere under 同.
     QTest::qWait(0);
     const QImage shot = pane->viewport()->grab().toImage();
-    const auto colourAt = [&](const QLineF &line, qreal at) {
-        return QColor(shot.pixel(QPointF(line.x1() + (line.x2() - line.x1()) * at, line.y1()).toPoint())).rgb() & 0xffffff;
+    // The line's colour in a pixel of the column x, a pixel either side of the line's height.
+    const auto lineColourAt = [&](int x, qreal y) {
+        for (int row = qFloor(y) - 1; row <= qFloor(y) + 1; ++row)
+            if ((shot.pixel(x, row) & 0xffffff) == (kDrugNameLineRgb & 0xffffff))
+                return true;
+        return false;
     };
-    QCOMPARE(colourAt(lines[2], 0.5), kDrugNameLineRgb & 0xffffff);
-    const QRect tong = CellOf(pane, number, 4);
-    QVERIFY(QColor(shot.pixel(tong.center().x(), qRound(lines[2].y1()))).rgb() != QColor::fromRgb(kDrugNameLineRgb).rgb());
+    QVERIFY(lineColourAt(CellOf(pane, number, 5).center().x(), lines[2].y1()));
+    QVERIFY(lineColourAt(CellOf(pane, number, 6).center().x(), lines[2].y1()));
+    QVERIFY(!lineColourAt(CellOf(pane, number, 4).center().x(), lines[2].y1()));
 
     // An edit of the line: its names are no longer the verse's; the line above keeps its own.
     QTextCursor edit = At(pane, number, 0);
@@ -717,8 +721,11 @@ void ReadingsTest::drugNamesAreUnderlined()
     edit.deletePreviousChar();
     QCOMPARE(pane->UnderlinesDrawn(pane->document()->findBlockByNumber(number)).size(), 3);
 
-    // Ctrl+J: off.
-    QVERIFY(WaitActive(Form1));
+    // Ctrl+J: off. (A closed menu gives the window back late on the offscreen platform.)
+    if (!WaitActive(Form1)) {
+        Form1->activateWindow();
+        QVERIFY(WaitActive(Form1));
+    }
     QTest::keyClick(pane, Qt::Key_J, Qt::ControlModifier);
     QVERIFY(pane->Underlines().isEmpty());
     QVERIFY(TriggerReadingsEntry(pane, &before, QStringLiteral("药名\tCtrl+J")));

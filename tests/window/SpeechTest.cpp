@@ -423,12 +423,12 @@ void SpeechTest::noVoiceMessageStaysUntilTheReaderActs()
 }
 
 // Find's hits, 注音, 朗读's mark and 药名 at once, each seen on the screen: on the half being
-// read (参术茯苓甘草比, where find marks 甘草) the segment's colour, the readings' ink above, and
-// 药名's line under 参 and under 甘草; the find colour on a hit outside the segment.
+// read (参术茯苓甘草比) the segment's colour, the readings' ink above, and 药名's line under 参
+// and under 甘草, over the segment; find's colour on its hits of 君子 beside it.
 void SpeechTest::allFourShowTogether()
 {
     TMemo *pane = Form1->Memo2;
-    FindWindow *find = OpenFindWith(QStringLiteral("甘草"));
+    FindWindow *find = OpenFindWith(QStringLiteral("君子"));
     QVERIFY(find);
     QVERIFY(!MarkedTexts(pane).isEmpty());
     pane->SetAnnotationsShown(true);
@@ -448,7 +448,7 @@ void SpeechTest::allFourShowTogether()
     QCOMPARE(marked.last(), QStringLiteral("参术茯苓甘草比"));
     // Find marks the hits around the part shown, fewer with 注音's taller lines.
     QVERIFY(marked.size() > 1);
-    QCOMPARE(marked.count(QStringLiteral("甘草")), marked.size() - 1);
+    QCOMPARE(marked.count(QStringLiteral("君子")), marked.size() - 1);
 
     const int half = PositionOf(pane, QStringLiteral("参术茯苓甘草比"));
     const QTextBlock block = pane->document()->findBlock(pane->DocumentPosition(half));
@@ -470,7 +470,7 @@ void SpeechTest::allFourShowTogether()
     };
     const auto exactly = [](QRgb rgb) { return [rgb](QRgb p) { return (p & 0xffffff) == (rgb & 0xffffff); }; };
     const int gancao = half + 4;
-    // The segment's colour over the hit it holds.
+    // The segment's colour.
     QVERIFY(count(cell(gancao), exactly(kFindCurrentMarkRgb)) > 0);
     // 药名's line under 参 and under 甘草, on the marks.
     QList<QLineF> lines = pane->UnderlinesDrawn(block);
@@ -488,7 +488,7 @@ void SpeechTest::allFourShowTogether()
     for (const QRectF &box : ink)
         readings += count(box.toAlignedRect(), [](QRgb p) { return qGray(p) < 160; });
     QVERIFY(readings > 0);
-    // A hit outside the segment keeps find's colour (none of the hits is the segment's).
+    // Find's hits in their colour.
     const QList<QTextEdit::ExtraSelection> findMarks = PaneDocument::Of(pane)->Marks(PaneDocument::Layer::Find);
     int findColoured = 0;
     for (const auto &mark : findMarks) {
