@@ -230,10 +230,15 @@ void TMemo::SetUnderlines(QList<Underline> spans, const QColor &colour)
 QList<QLineF> TMemo::UnderlinesDrawn(const QTextBlock &block) const
 {
     QList<QLineF> out;
+    AddUnderlines(block, blockBoundingGeometry(block).translated(contentOffset()), out);
+    return out;
+}
+
+void TMemo::AddUnderlines(const QTextBlock &block, const QRectF &box, QList<QLineF> &out) const
+{
     const QTextLayout *layout = block.layout();
     if (m_underlines.isEmpty() || !layout)
-        return out;
-    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        return;
     // Whole-text positions of the block: its document positions plus one per line before it.
     const int from = block.position() + block.blockNumber();
     const int to = from + block.length() - 1;
@@ -253,27 +258,28 @@ QList<QLineF> TMemo::UnderlinesDrawn(const QTextBlock &block) const
             out << QLineF(box.left() + line.cursorToX(a), y, box.left() + line.cursorToX(b), y);
         }
     }
-    return out;
 }
 
 void TMemo::PaintUnderlines(QPainter &painter, const QRectF &clip) const
 {
     if (m_underlines.isEmpty())
         return;
-    QPen pen(m_underlineColour);
-    pen.setWidthF(std::max<qreal>(1.0, QFontMetricsF(font()).lineWidth()));
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
+    QList<QLineF> lines;
     const QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF box = blockBoundingGeometry(block).translated(offset);
         if (box.top() > clip.bottom())
             break;
-        if (!block.isVisible() || box.bottom() < clip.top())
-            continue;
-        for (const QLineF &line : UnderlinesDrawn(block))
-            painter.drawLine(line);
+        if (block.isVisible() && box.bottom() >= clip.top())
+            AddUnderlines(block, box, lines);
     }
+    if (lines.isEmpty())
+        return;
+    QPen pen(m_underlineColour);
+    pen.setWidthF(std::max<qreal>(1.0, QFontMetricsF(font()).lineWidth()));
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLines(lines);
 }
 
 void TMemo::DescribeCaret()

@@ -119,6 +119,7 @@ private:
     void DescribeCaret();
     QString NoteAt(int documentPosition) const;
     void PaintUnderlines(QPainter &painter, const QRectF &clip) const;
+    void AddUnderlines(const QTextBlock &block, const QRectF &box, QList<QLineF> &out) const;
     AnnotatedLayout *m_layout = nullptr;
     NoteSource m_note;
     QList<Underline> m_underlines;
