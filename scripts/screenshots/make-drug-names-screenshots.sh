@@ -4,7 +4,8 @@
 #
 # Takes the screenshots of 药名 under Xvfb and openbox: the main window with 药名 (Ctrl+J) and
 # 注音 (Ctrl+P) on in the verse pane and the find window's hits of gancao (甘草, by pinyin) marked,
-# at 100 % (docs/drug-names.png) and 200 % (docs/drug-names@2x.png). Each picture is taken once
+# at 100 % (docs/drug-names.png) and 200 % (docs/drug-names@2x.png), the find window moved
+# beside the main window where it opened over it. Each picture is taken once
 # the screen has changed after the keys and then stays the same.
 #   make-drug-names-screenshots.sh [BUILD_DIR]     (default: build)
 set -eu
@@ -17,7 +18,7 @@ app=""
 cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; rm -rf "$work"; }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-start_x11_session 2600x1400 || exit 1
+start_x11_session 3400x1400 || exit 1
 private_runtime_dir
 
 screen() { import -window root "$work/$1.png"; }
@@ -68,6 +69,12 @@ for scale in 1 2; do
     screen before
     xdotool type --delay 60 gancao
     settled
+    # The find window beside the main window, where it may have opened over it (200 %).
+    # shellcheck disable=SC2046
+    set -- $(geometry "$window")
+    screen before
+    xdotool windowmove "$find" $(( $1 + $3 + 10 )) "$2"
+    settled || true
     # shellcheck disable=SC2046
     set -- $(geometry "$window") $(geometry "$find")
     left=$(( $1 < $5 ? $1 : $5 )); top=$(( $2 < $6 ? $2 : $6 ))
