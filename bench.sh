@@ -159,6 +159,8 @@ row "Find keystroke, pinyin query, carried text (base: edit)" "$(gb "$k" KeyPiny
 p="$out/readings-pane.csv"
 row "Verse pane frame, 注音 on/off" "$(gb "$p" FrameWithReadings)" "$(gb "$p" FrameWithout)" ms ratio 2
 row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithReadings)" "$(gb "$p" FrameWithout)" ms abs 16
+# The same frame with 药名's lines under the drug names against it without.
+row "Verse pane frame, 药名 on/off" "$(gb "$p" FrameWithDrugNames)" "$(gb "$p" FrameWithout)" ms ratio 1.2
 # Ctrl+R's first use: the recitation window made, read from the pane and shown, to its first
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"

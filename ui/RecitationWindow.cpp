@@ -1172,6 +1172,11 @@ SpeechReader *RecitationWindow::Reader() const
     return m_voice->Reader();
 }
 
+void RecitationWindow::UseSpeech(std::function<SpeechReader *()> source)
+{
+    m_voice->UseReader(std::move(source));
+}
+
 VerseReadings RecitationWindow::ReadingsFor(const QStringList &parts) const
 {
     VerseReadings out;

@@ -23,6 +23,9 @@ class QShortcut;
 class FindWindow;
 class RecitationWindow;
 class ReadAloud;
+namespace platform {
+class SpeechReader;
+}
 
 class TForm1 : public platform::TForm, public Ui::Form1
 {
@@ -52,6 +55,9 @@ public:
     void ReadAloudFrom(platform::TMemo *pane, int position);
     void ToggleReadAloud();
     ReadAloud *Speech() const { return m_readAloud; }
+    // The program's one speech reader, which the panes' 朗读 and 背诵's voice share (and with it
+    // whether a voice is to be had); made at the first reading.
+    platform::SpeechReader *Voice() const { return m_voice; }
 
     // The entries that the reader's context menus end with: those of the panes after the edit's
     // own, and the category list's (which has none of its own). Each does what its key does and
@@ -60,6 +66,9 @@ public:
     // Ctrl+P and the panes' "注音": the readings above the text of a pane, on or off (off at
     // the start); the key switches the pane of the page shown.
     void ToggleReadings(platform::TMemo *pane);
+    // Ctrl+J and the verse pane's "药名": a quiet line under each drug name of the verse, on or
+    // off (off at the start, never kept).
+    void ToggleDrugNames();
 
 private:
     void OpenLinkTarget(int row);
@@ -67,14 +76,17 @@ private:
     // position, where the reader asked for the menu.
     void AddRecitationEntries(QMenu *menu, int position);
     void AddReadingsEntry(QMenu *menu, platform::TMemo *pane);
+    void AddDrugNamesEntry(QMenu *menu);
     // Both panes' "朗读", the last of the reader's entries; disabled with the reason as its tip
     // where no voice is to be had.
     void AddSpeechEntry(QMenu *menu, platform::TMemo *pane, int position);
     platform::TMemo *ShownPane() const;
     ReadAloud *MakeReadAloud();
+    platform::SpeechReader *MakeVoice();
     FindWindow *m_findWindow = nullptr;
     RecitationWindow *m_recitationWindow = nullptr;
     ReadAloud *m_readAloud = nullptr;
+    platform::SpeechReader *m_voice = nullptr;
     QShortcut *m_stopReading = nullptr;
 };
 

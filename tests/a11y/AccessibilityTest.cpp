@@ -411,7 +411,10 @@ void AccessibilityTest::readingAtTheCaretIsDescribed_data()
     const QString baizhu = QStringLiteral("更有芪防同白术　别名止汗玉屏风");
     QTest::newRow("before 术 of 白术") << baizhu << 6 << QStringLiteral("白术 bái zhú");
     QTest::newRow("after 白术, before a space") << baizhu << 7 << QStringLiteral("白术 bái zhú");
-    QTest::newRow("before 芪") << baizhu << 2 << QStringLiteral("芪 qí");
+    QTest::newRow("before 芪, for 黄芪") << baizhu << 2 << QStringLiteral("芪 → 黄芪 huáng qí");
+    QTest::newRow("after 芪, before 防") << baizhu << 3 << QStringLiteral("防 → 防风 fáng fēng");
+    QTest::newRow("after 参, before 术") << QStringLiteral("四君子汤中和义　参术茯苓甘草比") << 9
+                                     << QStringLiteral("术 → 白术 bái zhú");
     QTest::newRow("before an entry number") << QStringLiteral("1．四君子汤") << 0 << QString();
 }
 

@@ -11,6 +11,7 @@
 #include "CaptionBar.h"
 #include "SkinFrame.h"
 #include "FindWindow.h"
+#include "PaneDocument.h"
 #include "RecitationWindow.h"
 
 #include "RecitationRun.h"
@@ -272,7 +273,8 @@ void MenuTest::readerEntriesEndTheMenu_data()
 }
 
 // After the edit's own entries and a separator (the list has none of its own): find and the
-// three text sizes, and in the panes 注音 and 朗读, each with its key in the key column.
+// three text sizes, and in the panes 注音 (the verse pane's 药名) and 朗读, each with its key in the
+// key column.
 void MenuTest::readerEntriesEndTheMenu()
 {
     QFETCH(Target, target);
@@ -282,9 +284,14 @@ void MenuTest::readerEntriesEndTheMenu()
     QStringList expected{
         QStringLiteral("查找…\tCtrl+F"), QStringLiteral("放大\tCtrl+="),
         QStringLiteral("缩小\tCtrl+-"), QStringLiteral("原始大小\tCtrl+0")};
-    // A pane's menu ends with 注音 and 朗读 (the list has no text to read).
-    if (afterEditEntries)
-        expected << QStringLiteral("注音\tCtrl+P") << QStringLiteral("朗读\tCtrl+L");
+    // A pane's menu ends with 注音 and 朗读 (the list has no text to read), the verse pane's with
+    // 药名 between them.
+    if (afterEditEntries) {
+        expected << QStringLiteral("注音\tCtrl+P");
+        if (target == Target::VersePane || target == Target::VersePaneByMenuKey)
+            expected << QStringLiteral("药名\tCtrl+J");
+        expected << QStringLiteral("朗读\tCtrl+L");
+    }
     QStringList tail, before;
     bool separatorBefore = false;
     QVERIFY(WithMenuOf(widget, false, [&](QMenu *menu) {
@@ -325,6 +332,8 @@ void MenuTest::entryDoesWhatItsKeyDoes_data()
         QTest::addRow("%s: 查找…", name) << target << QStringLiteral("查找…") << int(Qt::Key_F) << 0;
         if (target != Target::CategoryList)
             QTest::addRow("%s: 注音", name) << target << QStringLiteral("注音") << int(Qt::Key_P) << 0;
+        if (target == Target::VersePane)
+            QTest::addRow("%s: 药名", name) << target << QStringLiteral("药名") << int(Qt::Key_J) << 0;
     }
 }
 
@@ -344,7 +353,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     struct State
     {
         int pixels = 0, rowHeight = 0, selStart = 0, selLength = 0;
-        bool findShown = false, readings = false;
+        bool findShown = false, readings = false, drugNames = false;
         QString query;
         bool operator==(const State &) const = default;
     };
@@ -361,6 +370,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
         control->setFocus();
         if (pane) {
             pane->SetAnnotationsShown(false);
+            PaneDocument::Of(pane)->SetDrugNamesShown(false);
             // A selection within one line: find takes it as its query.
             pane->SetSelStart(pane->Text().indexOf(QStringLiteral("\r\n")) + 2);
             pane->SetSelLength(2);
@@ -375,6 +385,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
             s.selStart = pane->SelStart();
             s.selLength = pane->SelLength();
             s.readings = pane->AnnotationsShown();
+            s.drugNames = PaneDocument::Of(pane)->DrugNamesShown();
         }
         if (FindWindow *find = Form1->FindTool()) {
             s.findShown = find->isVisible();
@@ -404,8 +415,11 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     QCOMPARE(byEntry.selStart, byKey.selStart);
     QCOMPARE(byEntry.selLength, byKey.selLength);
     QCOMPARE(byEntry.readings, byKey.readings);
-    if (pane)
+    QCOMPARE(byEntry.drugNames, byKey.drugNames);
+    if (pane) {
         pane->SetAnnotationsShown(false);
+        PaneDocument::Of(pane)->SetDrugNamesShown(false);
+    }
 }
 
 // The save dialog of the recitation window's export, as Qt draws it: its labels, buttons, their
