@@ -5,6 +5,7 @@
 #include "DrugDrill.h"
 #include "DrugNames.h"
 #include "Platform.h"
+#include "ToolWindowFit.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -20,6 +21,15 @@ using morvasti::kNoFormula;
 namespace {
 
 constexpr int kColumnWidth = 190;
+// The rows the lists show where the screen has room, and the least.
+constexpr int kFormulaRows = 6;
+constexpr int kDrugRows = 10;
+constexpr int kLeastRows = 2;
+
+int RowHeight(const QListWidget *list)
+{
+    return QFontMetrics(list->font()).height() + 4;
+}
 
 // A formula's row: its name, and where two formulas share it, its entry too.
 QString RowText(FormulaId id)
@@ -32,8 +42,7 @@ QString RowText(FormulaId id)
     return text;
 }
 
-QListWidget *MakeList(QWidget *parent, const QString &name, const QString &accessible, const QString &description,
-                      int rows)
+QListWidget *MakeList(QWidget *parent, const QString &name, const QString &accessible, const QString &description)
 {
     auto *list = new QListWidget(parent);
     list->setObjectName(name);
@@ -48,7 +57,8 @@ QListWidget *MakeList(QWidget *parent, const QString &name, const QString &acces
     font.setFamilies({QStringLiteral("微软雅黑")});
     font.setPixelSize(15);
     list->setFont(font);
-    list->setFixedSize(kColumnWidth, (QFontMetrics(font).height() + 4) * rows + 2 * list->frameWidth());
+    list->setFixedWidth(kColumnWidth);
+    list->setMinimumHeight(RowHeight(list) * kLeastRows + 2 * list->frameWidth());
     return list;
 }
 
@@ -92,22 +102,22 @@ ComparisonWindow::ComparisonWindow(QWidget *owner)
     FirstQuery = query(QStringLiteral("ComparisonFirstQuery"), QStringLiteral("甲方"));
     firstCaption->setBuddy(FirstQuery);
     FirstList = MakeList(this, QStringLiteral("ComparisonFirstList"), QStringLiteral("甲方候选"),
-                         QStringLiteral("与所输入相合的方剂"), 6);
+                         QStringLiteral("与所输入相合的方剂"));
     TLabel *secondCaption = caption(QStringLiteral("ComparisonSecondCaption"), QStringLiteral("乙方："));
     SecondQuery = query(QStringLiteral("ComparisonSecondQuery"), QStringLiteral("乙方"));
     secondCaption->setBuddy(SecondQuery);
     SecondList = MakeList(this, QStringLiteral("ComparisonSecondList"), QStringLiteral("乙方候选"),
-                          QStringLiteral("与所输入相合的方剂"), 6);
+                          QStringLiteral("与所输入相合的方剂"));
 
     BothCaption = caption(QStringLiteral("ComparisonBothCaption"), QString());
     Both = MakeList(this, QStringLiteral("ComparisonBoth"), QStringLiteral("两方共有"),
-                    QStringLiteral("两方都有的药"), 10);
+                    QStringLiteral("两方都有的药"));
     OnlyFirstCaption = caption(QStringLiteral("ComparisonOnlyFirstCaption"), QString());
     OnlyFirst = MakeList(this, QStringLiteral("ComparisonOnlyFirst"), QStringLiteral("仅甲方有"),
-                         QStringLiteral("只有甲方有的药"), 10);
+                         QStringLiteral("只有甲方有的药"));
     OnlySecondCaption = caption(QStringLiteral("ComparisonOnlySecondCaption"), QString());
     OnlySecond = MakeList(this, QStringLiteral("ComparisonOnlySecond"), QStringLiteral("仅乙方有"),
-                          QStringLiteral("只有乙方有的药"), 10);
+                          QStringLiteral("只有乙方有的药"));
     BothCaption->setBuddy(Both);
     OnlyFirstCaption->setBuddy(OnlyFirst);
     OnlySecondCaption->setBuddy(OnlySecond);
@@ -128,8 +138,9 @@ ComparisonWindow::ComparisonWindow(QWidget *owner)
     grid->addWidget(Both, 4, 1);
     grid->addWidget(OnlySecondCaption, 3, 2);
     grid->addWidget(OnlySecond, 4, 2);
-    grid->setRowMinimumHeight(3, 0);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    // The lists share what the screen leaves as their rows would have it.
+    grid->setRowStretch(2, kFormulaRows - kLeastRows);
+    grid->setRowStretch(4, kDrugRows - kLeastRows);
     setTabOrder(FirstQuery, FirstList);
     setTabOrder(FirstList, SecondQuery);
     setTabOrder(SecondQuery, SecondList);
@@ -250,6 +261,7 @@ void ComparisonWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        FitToScreen(this, RowHeight(Both) * (kFormulaRows + kDrugRows - 2 * kLeastRows));
         PlaceBeside(this, m_owner->parentWidget() ? m_owner->parentWidget() : m_owner);
     }
 }

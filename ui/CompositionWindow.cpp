@@ -6,6 +6,7 @@
 #include "DrugNames.h"
 #include "PaneDocument.h"
 #include "Platform.h"
+#include "ToolWindowFit.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,9 +29,12 @@ QColor PlaceMarkColour()
 }
 
 // The width of the window's column of text, in the window's font.
-constexpr int kColumnWidth = 360;
+constexpr int kColumnWidth = 310;
 // The formulas derived from one are listed on at most this many lines.
-constexpr int kDerivedLines = 3;
+constexpr int kDerivedLines = 2;
+// The drugs' list shows this many rows where the screen has room, and no fewer than the least.
+constexpr int kDrugRows = 12;
+constexpr int kLeastDrugRows = 3;
 
 // Where the caret's line stands in an entry's formulas: the one it names by its name, else by
 // all its changes to its base, else the entry's own (the first).
@@ -84,6 +88,11 @@ QString Names(const std::vector<morvasti::DrugId> &drugs)
     for (const morvasti::DrugId d : drugs)
         out << ToQString(morvasti::CarriedDrugs().DrugName(d));
     return out.join(QLatin1Char(' '));
+}
+
+QString DecoctingMeaning()
+{
+    return QStringLiteral("煎加：煎药或服药时才加入的药，如煎加姜枣、茶调");
 }
 
 } // namespace
@@ -144,12 +153,12 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     rows.setFamilies({QStringLiteral("微软雅黑")});
     rows.setPixelSize(15);
     Drugs->setFont(rows);
-    Drugs->setMinimumSize(kColumnWidth, (QFontMetrics(rows).height() + 4) * 12 + 2 * Drugs->frameWidth());
+    m_drugRowHeight = QFontMetrics(rows).height() + 4;
+    Drugs->setMinimumSize(kColumnWidth, m_drugRowHeight * kLeastDrugRows + 2 * Drugs->frameWidth());
 
     DecoctingNote = new TLabel(this);
     DecoctingNote->setObjectName(QStringLiteral("CompositionDecoctingNote"));
-    DecoctingNote->setText(QStringLiteral("煎加：煎药或服药时才加入的药，如煎加姜枣、茶调"));
-    DecoctingNote->setWordWrap(true);
+    DecoctingNote->setMinimumHeight(DecoctingNote->fontMetrics().lineSpacing());
 
     Derived = new TLabel(this);
     Derived->setObjectName(QStringLiteral("CompositionDerived"));
@@ -190,7 +199,7 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     grid->addWidget(Note, 7, 0, 1, 2);
     grid->addWidget(CompareButton, 8, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setRowStretch(4, 1);
 
     connect(FormulaChoice, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
         if (!m_choosing)
@@ -324,7 +333,8 @@ void CompositionWindow::ShowFormula(FormulaId id)
         Drugs->addItem(row);
     }
     DrugsCaption->setText(QStringLiteral("药物 %1 味（按方歌次序）：").arg(formula.drugs.size()));
-    DecoctingNote->setVisible(decocting);
+    // The line stays when empty, so that the window keeps its size as the caret moves.
+    DecoctingNote->setText(decocting ? DecoctingMeaning() : QString());
 
     QStringList derived;
     for (const FormulaId d : formula.derived)
@@ -361,7 +371,7 @@ void CompositionWindow::ShowNothing(const QString &note)
     Derivation->clear();
     Drugs->clear();
     DrugsCaption->setText(QStringLiteral("药物（按方歌次序）："));
-    DecoctingNote->setVisible(false);
+    DecoctingNote->clear();
     Derived->clear();
     Note->setText(note);
     CompareButton->setEnabled(false);
@@ -448,6 +458,7 @@ void CompositionWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        FitToScreen(this, m_drugRowHeight * (kDrugRows - kLeastDrugRows));
         PlaceBeside(this, m_owner);
     }
 }

@@ -98,6 +98,7 @@ private:
     std::uint64_t m_readRevision = 0;
     int m_readLine = -1;
     bool m_readVerse = false;
+    int m_drugRowHeight = 0;
     bool m_placed = false;
     bool m_choosing = false;
 };

@@ -199,12 +199,11 @@ void CompositionTest::tenFullTonicsListsItsDrugsWithReadings()
     QCOMPARE(window->Derivation->text(), QStringLiteral("十全大补汤 = 八珍汤 + 黄芪 肉桂"));
     for (const QString &derived : {QStringLiteral("胃风汤"), QStringLiteral("人参养营汤"), QStringLiteral("十四味建中汤")})
         QVERIFY2(window->Derived->text().contains(derived), qPrintable(window->Derived->text()));
-    QVERIFY(!window->DecoctingNote->isVisible());
+    QVERIFY(window->DecoctingNote->text().isEmpty());
 
     // 人参养营汤 takes 姜枣 at decocting: marked, and the mark said.
     PutCaretOn(LineOf(QStringLiteral("人参养营即十全　除却川芎五味联")));
     QCOMPARE(window->Title->text(), QStringLiteral("人参养营汤"));
-    QVERIFY(window->DecoctingNote->isVisible());
     QVERIFY(window->DecoctingNote->text().startsWith(QStringLiteral("煎加：")));
     const QList<QListWidgetItem *> ginger = window->Drugs->findItems(QStringLiteral("生姜　"), Qt::MatchStartsWith);
     QCOMPARE(ginger.size(), 1);
