@@ -68,8 +68,9 @@ class PaneDocument : public QObject
 {
     Q_OBJECT
 public:
-    // The layers of marks, drawn in this order, each over the ones before it.
-    enum class Layer { Find, Speech };
+    // The layers of marks, drawn in this order, each over the ones before it: the places of
+    // the drug chosen in 组成 under find's hits.
+    enum class Layer { Composition, Find, Speech };
 
     // The pane's document, made at the first call (it belongs to the pane).
     static PaneDocument *Of(platform::TMemo *pane);
@@ -104,7 +105,7 @@ private:
     platform::TMemo *m_pane;
     std::uint64_t m_revision;
     mutable std::shared_ptr<const PaneText> m_current;
-    std::array<QList<QTextEdit::ExtraSelection>, 2> m_layers;
+    std::array<QList<QTextEdit::ExtraSelection>, 3> m_layers;
     bool m_showing = false;
     bool m_showAgain = false;
     bool m_drugNamesShown = false;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "CompositionWindow.h"
 #include "Core.h"
 #include "FindWindow.h"
 #include "PaneDocument.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { OpenComposition(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ToggleReadAloud(); });
     // Esc is the window's only while it reads.
@@ -183,6 +185,8 @@ void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
         connect(item, &QAction::triggered, menu, Guarded(action));
     };
     entry(QStringLiteral("查找…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+    if (control != ListBox1)
+        entry(QStringLiteral("组成…"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { OpenComposition(); });
     entry(QStringLiteral("放大"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
           [control] { ChangeTextSize(control, 1); });
     entry(QStringLiteral("缩小"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
@@ -270,6 +274,13 @@ void TForm1::FindAgain(bool backwards)
         m_findWindow->show();
     else
         m_findWindow->Pane()->setFocus();
+}
+
+void TForm1::OpenComposition()
+{
+    if (!m_compositionWindow)
+        m_compositionWindow = new CompositionWindow(this, PageControl1, Memo2, [this] { return ShownPane(); });
+    m_compositionWindow->Open();
 }
 
 void TForm1::OpenRecitation()

@@ -8,8 +8,8 @@
 // the definition (FormCreate and the clicks of the buttons, the links and the list) read the
 // window's controls, call the core (LocateCategory, ComposeCaption, ComposeLinkAddress) and act
 // through the platform layer. Beside them the window owns the keys and menu entries of the two
-// windows it makes at their first use, the find window (Ctrl+F, F3, Shift+F3; FindWindow.h) and
-// the recitation window (Ctrl+R, and 背诵本方…/背诵本类… in the verse pane's menu;
+// windows it makes at their first use, the find window (Ctrl+F, F3, Shift+F3; FindWindow.h), 组成
+// (Ctrl+D; CompositionWindow.h) and the recitation window (Ctrl+R, and 背诵本方…/背诵本类… in the verse pane's menu;
 // RecitationWindow.h), and the reader's entries that end the context menus (find and text size).
 // Project1.cpp creates the window; the tests drive it through its controls (tests/support).
 #pragma once
@@ -20,6 +20,7 @@
 
 class QMenu;
 class QShortcut;
+class CompositionWindow;
 class FindWindow;
 class RecitationWindow;
 class ReadAloud;
@@ -46,6 +47,9 @@ public:
     void OpenFind();
     void FindAgain(bool backwards);
     FindWindow *FindTool() const { return m_findWindow; }
+    // Ctrl+D opens 组成 on the formula at the verse pane's caret, made at its first use.
+    void OpenComposition();
+    CompositionWindow *CompositionTool() const { return m_compositionWindow; }
     // Ctrl+R opens the recitation window, made at its first use.
     void OpenRecitation();
     RecitationWindow *RecitationTool() const { return m_recitationWindow; }
@@ -84,6 +88,7 @@ private:
     ReadAloud *MakeReadAloud();
     platform::SpeechReader *MakeVoice();
     FindWindow *m_findWindow = nullptr;
+    CompositionWindow *m_compositionWindow = nullptr;
     RecitationWindow *m_recitationWindow = nullptr;
     ReadAloud *m_readAloud = nullptr;
     platform::SpeechReader *m_voice = nullptr;

@@ -4,6 +4,8 @@
 // as an assistive technology walks it.
 #include "WindowTestMain.h"
 
+#include "ComparisonWindow.h"
+#include "CompositionWindow.h"
 #include "Core.h"
 #include "FindWindow.h"
 #include "CompositionDrill.h"
@@ -130,6 +132,7 @@ private slots:
     void tabOrderIsUnchanged();
     void findWindowIsNamed();
     void recitationWindowIsNamed();
+    void compositionWindowsAreNamed();
     void readingAtTheCaretIsDescribed_data();
     void readingAtTheCaretIsDescribed();
 
@@ -400,6 +403,61 @@ void AccessibilityTest::recitationWindowIsNamed()
     QCOMPARE(Of(window->SummaryList)->child(0)->text(QAccessible::Name), QStringLiteral("四君子汤（错 1 次）"));
     const QStringList unnamed = Unnamed(Of(window));
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    window->close();
+}
+
+// 组成 and 类方比较: every control named in Chinese with its role, a drug's row read out with
+// its reading and its mark.
+void AccessibilityTest::compositionWindowsAreNamed()
+{
+    TMemo *pane = Form1->Memo2;
+    const int line = int(LinesOfUtf8(morvasti::VerseText()).indexOf(QStringLiteral("人参养营即十全　除却川芎五味联")));
+    QVERIFY(line > 0);
+    pane->SetSelStart(pane->WholeTextPosition(pane->document()->findBlockByNumber(line).position()));
+    Form1->OpenComposition();
+    CompositionWindow *window = Form1->CompositionTool();
+    QVERIFY(window);
+    window->OpenComparison();
+    ComparisonWindow *compare = window->Comparison();
+    compare->SecondQuery->setText(QStringLiteral("十全大补汤"));
+    for (QWidget *w : {static_cast<QWidget *>(window), static_cast<QWidget *>(compare)}) {
+        const QStringList unnamed = Unnamed(Of(w));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+    const struct
+    {
+        QWidget *widget;
+        QAccessible::Role role;
+        QString name;
+    } controls[] = {
+        {window, QAccessible::Dialog, QStringLiteral("组成")},
+        {window->Title, QAccessible::StaticText, QStringLiteral("人参养营汤")},
+        {window->FormulaChoice, QAccessible::ComboBox, QStringLiteral("本条诸方")},
+        {window->Drugs, QAccessible::List, QStringLiteral("药物")},
+        {window->CompareButton, QAccessible::PushButton, QStringLiteral("类方比较…")},
+        {compare, QAccessible::Dialog, QStringLiteral("类方比较")},
+        {compare->FirstQuery, QAccessible::EditableText, QStringLiteral("甲方")},
+        {compare->SecondQuery, QAccessible::EditableText, QStringLiteral("乙方")},
+        {compare->FirstList, QAccessible::List, QStringLiteral("甲方候选")},
+        {compare->SecondList, QAccessible::List, QStringLiteral("乙方候选")},
+        {compare->Both, QAccessible::List, QStringLiteral("两方共有")},
+        {compare->OnlyFirst, QAccessible::List, QStringLiteral("仅甲方有")},
+        {compare->OnlySecond, QAccessible::List, QStringLiteral("仅乙方有")},
+    };
+    for (const auto &c : controls) {
+        QAccessibleInterface *iface = Of(c.widget);
+        QVERIFY2(iface, qPrintable(c.widget->objectName()));
+        QCOMPARE(iface->role(), c.role);
+        QCOMPARE(iface->text(QAccessible::Name), c.name);
+    }
+    QAccessibleInterface *drugs = Of(window->Drugs);
+    QCOMPARE(drugs->childCount(), window->Drugs->count());
+    QStringList rows;
+    for (int i = 0; i < drugs->childCount(); ++i)
+        rows << drugs->child(i)->text(QAccessible::Name);
+    QVERIFY2(rows.contains(QStringLiteral("生姜　shēng jiāng　（煎加）")), qPrintable(rows.join(QLatin1Char('\n'))));
+    QCOMPARE(Of(compare->OnlySecond)->childCount(), compare->OnlySecond->count());
+    compare->close();
     window->close();
 }
 
