@@ -21,10 +21,10 @@ QString &LastFolder()
     return folder;
 }
 
-// The dialog's file list with sizes and dates in Chinese. The file system model writes them in
-// the system's locale (CLDR's words and formats: "bytes", "17 Dec"), which no translation
-// catalogue reaches; its headers and folder names are translated, and its file types follow the
-// program's default locale, which is Chinese.
+// The dialog's file list in Chinese. The file system model writes sizes and dates in the
+// system's locale (CLDR's words and formats: "bytes", "17 Dec"), which no translation catalogue
+// reaches, and a folder's type in a word that Qt's catalogue lacks; its headers are translated,
+// and a file's type follows the program's default locale, which is Chinese.
 class ChineseFileList : public QIdentityProxyModel
 {
 public:
@@ -40,6 +40,11 @@ public:
         switch (index.column()) {
         case 1:
             return files->isDir(source) ? QString() : chinese.formattedDataSize(files->size(source));
+        case 2:
+            // The folder's type is a word of Qt's that its catalogue lacks ("Folder").
+            if (files->isDir(source))
+                return QStringLiteral("文件夹");
+            return QIdentityProxyModel::data(index, role);
         case 3:
             return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
         default:

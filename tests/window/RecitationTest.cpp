@@ -532,23 +532,25 @@ void RecitationTest::exportReadBack()
     // The next export: the whole work's name, in the folder just used, where the file list shows
     // the file written in Chinese (its size, type and date); cancelled, nothing written.
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("旧卡片")));
     QStringList shown;
     const SaveDialogSeen second = ExportWith(window, [&](QFileDialog *dialog) {
         auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-        const auto row = [&] {
+        const auto rows = [&] {
             QStringList texts;
             for (int r = 0; list && r < list->model()->rowCount(list->rootIndex()); ++r)
-                if (list->model()->index(r, 0, list->rootIndex()).data().toString() == QStringLiteral("卡片.txt"))
-                    for (int c = 1; c < list->model()->columnCount(); ++c)
-                        texts << list->model()->index(r, c, list->rootIndex()).data().toString();
+                for (int c = 1; c < list->model()->columnCount(); ++c)
+                    texts << list->model()->index(r, c, list->rootIndex()).data().toString();
             return texts;
         };
-        // The sizes and dates come from a thread of the model's own, after the names.
-        (void)QTest::qWaitFor([&] { return row().size() == 3 && !row().contains(QString()); }, 5000);
-        shown = row();
+        // The sizes and dates come from a thread of the model's own, after the names; a
+        // folder has no size.
+        (void)QTest::qWaitFor([&] { return rows().size() == 6 && rows().count(QString()) == 1; }, 5000);
+        shown = rows();
         dialog->reject();
     });
-    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.size(), 6);
+    shown.removeOne(QString());
     for (const QString &text : shown) {
         // The units of size (KB, MiB …) are the only Latin letters a Chinese file list shows.
         QString words = text;
@@ -1321,6 +1323,7 @@ void RecitationTest::chineseTextsHaveFullWidthPunctuation()
     window->NameAnswer->setText(QStringLiteral("四君子汤"));
     window->CheckOrNext();
     window->CheckOrNext();
+    QVERIFY(window->SummaryText->isVisible());
     look(QStringLiteral("summary"));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
