@@ -128,12 +128,12 @@ struct VerseCategory
     std::int32_t line = 0;
     std::int32_t lineStart = 0;
     std::u16string_view numeral; // e.g. "十一"
-    std::u16string_view name;    // e.g. "祛寒之剂"
+    std::u16string_view name;    // e.g. "祛寒之剂"; a blank name is the numeral's category's
 };
 
 // Every entry of the text in order, and every category heading of the text in order (also one
-// under which no entry stands). The views point into the whole text that was read: valid while
-// that text lives unchanged.
+// under which no entry stands). The views point into the whole text that was read (a blank
+// category name excepted, which is the category table's): valid while that text lives unchanged.
 struct VerseEntries
 {
     std::vector<VerseCategory> categories;

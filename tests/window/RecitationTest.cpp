@@ -189,6 +189,7 @@ private slots:
     void blanksHideOnlyTheDrugs_data();
     void blanksHideOnlyTheDrugs();
     void compositionCardsKeepTheirIds();
+    void chineseTextsHaveFullWidthPunctuation();
     void cleanup();
 
 private:
@@ -540,9 +541,35 @@ void RecitationTest::exportReadBack()
     }
     QVERIFY(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
 
-    // The next export: the whole work's name, in the folder just used; cancelled, nothing written.
+    // The next export: the whole work's name, in the folder just used, where the file list shows
+    // the file written in Chinese (its size, type and date); cancelled, nothing written.
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
-    const SaveDialogSeen second = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("旧卡片")));
+    QStringList shown;
+    const SaveDialogSeen second = ExportWith(window, [&](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        const auto rows = [&] {
+            QStringList texts;
+            for (int r = 0; list && r < list->model()->rowCount(list->rootIndex()); ++r)
+                for (int c = 1; c < list->model()->columnCount(); ++c)
+                    texts << list->model()->index(r, c, list->rootIndex()).data().toString();
+            return texts;
+        };
+        // The sizes and dates come from a thread of the model's own, after the names; a
+        // folder has no size.
+        (void)QTest::qWaitFor([&] { return rows().size() == 6 && rows().count(QString()) == 1; }, 5000);
+        shown = rows();
+        dialog->reject();
+    });
+    QCOMPARE(shown.size(), 6);
+    shown.removeOne(QString());
+    for (const QString &text : shown) {
+        // The units of size (KB, MiB …) are the only Latin letters a Chinese file list shows.
+        QString words = text;
+        words.remove(QRegularExpression(QStringLiteral("\\b[KMGTPE]?i?B\\b")));
+        QVERIFY2(!text.isEmpty() && !words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+    }
     QCOMPARE(second.suggested, QStringLiteral("全部方歌.txt"));
     QCOMPARE(second.folder, QDir(folder.path()).absolutePath());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("卡片.txt")});
@@ -996,7 +1023,9 @@ void RecitationTest::categoryClickTakesItsFirstFormula()
 }
 
 // Every card of the whole work, as the window exports it, carries its category: in its front,
-// its deck and its tags. The same after a category's heading was clicked and its run begun.
+// its deck and its tags. The same after a category's heading was clicked and its run begun, and
+// after the key typed next: the click leaves the heading's name selected in the pane, which has
+// the focus, so that a Space meant for 背诵 replaces the name.
 void RecitationTest::exportGivesEveryCardItsCategory()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
@@ -1007,20 +1036,36 @@ void RecitationTest::exportGivesEveryCardItsCategory()
     StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     const QList<Formula> expected = FormulasOfLines(m_verse);
-    const QList<QStringList> cards = ExportedCards(window);
-    QCOMPARE(cards.size(), expected.size());
-    QSet<QString> categories;
-    for (int i = 0; i < expected.size(); ++i) {
-        const Formula &f = expected[i];
-        const QString what = QStringLiteral("card %1 (%2): %3").arg(i).arg(f.name, cards[i].join(QLatin1Char('|')));
-        QVERIFY2(cards[i].size() == 5, qPrintable(what));
-        const QString section = f.section.isEmpty() ? QString() : QStringLiteral("·") + CardSectionOf(f.section);
-        QVERIFY2(cards[i][0] == f.category + section + QStringLiteral("：") + f.name, qPrintable(what));
-        QVERIFY2(cards[i][2] == QStringLiteral("Morvasti::") + f.category, qPrintable(what));
-        QVERIFY2(cards[i][3].split(QLatin1Char(' ')).contains(f.category), qPrintable(what));
-        categories << f.category;
-    }
-    QCOMPARE(categories.size(), HeadingLines(m_verse).size());
+    const auto check = [&](const QString &when) {
+        const QList<QStringList> cards = ExportedCards(window);
+        QCOMPARE(cards.size(), expected.size());
+        QSet<QString> categories;
+        for (int i = 0; i < expected.size(); ++i) {
+            const Formula &f = expected[i];
+            const QString what =
+                QStringLiteral("%1, card %2 (%3): %4").arg(when).arg(i).arg(f.name, cards[i].join(QLatin1Char('|')));
+            QVERIFY2(cards[i].size() == 5, qPrintable(what));
+            const QString section = f.section.isEmpty() ? QString() : QStringLiteral("·") + CardSectionOf(f.section);
+            QVERIFY2(cards[i][0] == f.category + section + QStringLiteral("：") + f.name, qPrintable(what));
+            QVERIFY2(cards[i][2] == QStringLiteral("Morvasti::") + f.category, qPrintable(what));
+            QVERIFY2(cards[i][3].split(QLatin1Char(' ')).contains(f.category), qPrintable(what));
+            categories << f.category;
+        }
+        QCOMPARE(categories.size(), HeadingLines(m_verse).size());
+    };
+    check(QStringLiteral("after a run"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The reader's click goes to the main window, which is then the active one.
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+    ClickCategory(Form1->ListBox1->row(items.first()));
+    QVERIFY(Form1->Memo2->hasFocus());
+    QCOMPARE(Form1->Memo2->textCursor().selectedText(), QStringLiteral("攻里之剂"));
+    QTest::keyClick(Form1->Memo2, Qt::Key_Space);
+    QVERIFY(Form1->Memo2->Text().contains(QStringLiteral(">>>>>>三、 \r\n")));
+    check(QStringLiteral("the heading's name typed over"));
 }
 
 // A verse edited in the pane: the window says it differs from the book, which line and what the
@@ -1458,5 +1503,61 @@ void RecitationTest::compositionCardsKeepTheirIds()
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)
+
+// Every text of the window a reader sees or hears, in every way of recitation, before and after
+// a check and in the summary: a question mark, comma, colon, semicolon or exclamation mark
+// beside a Chinese character is the full-width one.
+void RecitationTest::chineseTextsHaveFullWidthPunctuation()
+{
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QRegularExpression halfWidth(QStringLiteral(
+        "[\\x{3400}-\\x{9fff}\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}] ?[?!,:;]|[?!,:;] ?[\\x{3400}-\\x{9fff}]"));
+    QStringList wrong;
+    const auto look = [&](const QString &where) {
+        QStringList texts{window->windowTitle()};
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window))
+                continue;
+            texts << w->accessibleName() << w->accessibleDescription() << w->toolTip();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text();
+            else if (auto *box = qobject_cast<QComboBox *>(w))
+                for (int i = 0; i < box->count(); ++i)
+                    texts << box->itemText(i);
+            else if (auto *line = qobject_cast<QLineEdit *>(w))
+                texts << line->placeholderText();
+            else if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
+                texts << edit->placeholderText();
+        }
+        for (const QString &text : texts)
+            if (text.contains(halfWidth))
+                wrong << where + QLatin1String(": ") + text;
+    };
+    look(QStringLiteral("before a run"));
+    for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write, RecitationWindow::Way::NextHalf,
+                           RecitationWindow::Way::Name}) {
+        StartRun(window, way);
+        const QString name = window->WayChoice->currentText();
+        look(name);
+        window->Answer->setPlainText(QStringLiteral("四君子汤中和"));
+        window->NameAnswer->setText(QStringLiteral("四物汤"));
+        if (way == RecitationWindow::Way::Reveal)
+            QTest::keyClick(window->Verse, Qt::Key_Return);
+        else
+            window->CheckOrNext();
+        look(name + QStringLiteral(", checked"));
+    }
+    // To the summary: 四君子汤 missed in 认方 comes back, then right.
+    window->CheckOrNext();
+    window->NameAnswer->setText(QStringLiteral("四君子汤"));
+    window->CheckOrNext();
+    window->CheckOrNext();
+    QVERIFY(window->SummaryText->isVisible());
+    look(QStringLiteral("summary"));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
 
 #include "RecitationTest.moc"
