@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: MIT
 #include "FindWindow.h"
 
+#include "DrugIndexWindow.h"
 #include "HitDelegate.h"
 #include "HitListModel.h"
 #include "MarkColours.h"
 #include "PaneDocument.h"
 #include "Platform.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QScreen>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -117,6 +121,35 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     const int rowHeight = QFontMetrics(rows).height() + 4;
     List->setMinimumSize(470, rowHeight * 10 + 2 * List->frameWidth());
 
+    ByDrug = new QCheckBox(this);
+    ByDrug->setObjectName(QStringLiteral("FindByDrug"));
+    ByDrug->setText(QStringLiteral("按药名(&Y)"));
+    ByDrug->setAccessibleName(QStringLiteral("按药名"));
+    ByDrug->setAccessibleDescription(
+        QStringLiteral("按药名查找（Alt+Y）：找出原文写这味药的每一处，无论写作全名还是简称，并列出含此药的方剂"));
+    DrugIndexButton = new TButton(this);
+    DrugIndexButton->setObjectName(QStringLiteral("FindDrugIndex"));
+    DrugIndexButton->setText(QStringLiteral("药名索引(&I)…"));
+    DrugIndexButton->setAccessibleName(QStringLiteral("药名索引"));
+    DrugIndexButton->setAccessibleDescription(QStringLiteral("打开药名索引（Alt+I）：每味药及含此药的方剂数，按拼音排列"));
+    DrugIndexButton->setMinimumSize(75, 25);
+    FormulaCaption = new TLabel(this);
+    FormulaCaption->setObjectName(QStringLiteral("FindFormulaCaption"));
+    FormulaList = new QListWidget(this);
+    FormulaList->setObjectName(QStringLiteral("FindFormulas"));
+    FormulaList->setAccessibleName(QStringLiteral("含此药的方剂"));
+    FormulaList->setAccessibleDescription(
+        QStringLiteral("每方一行：方名和原文写此药的一处，方中之药承自基础方的注明；单击或回车即选中该处"));
+    FormulaCaption->setBuddy(FormulaList);
+    FormulaList->setFont(rows);
+    FormulaList->setUniformItemSizes(true);
+    FormulaList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FormulaList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FormulaList->setMinimumSize(470, rowHeight * 8 + 2 * FormulaList->frameWidth());
+    FormulaList->setMaximumHeight(rowHeight * 8 + 2 * FormulaList->frameWidth());
+    FormulaCaption->hide();
+    FormulaList->hide();
+
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(6);
@@ -127,14 +160,33 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     grid->addWidget(Next, 0, 3);
     grid->addWidget(Counter, 1, 0, 1, 2);
     grid->addWidget(Note, 1, 2, 1, 2);
-    grid->addWidget(ListCaption, 2, 0, 1, 4);
-    grid->addWidget(List, 3, 0, 1, 4);
+    grid->addWidget(ByDrug, 2, 0, 1, 2);
+    grid->addWidget(DrugIndexButton, 2, 2, 1, 2);
+    grid->addWidget(ListCaption, 3, 0, 1, 4);
+    grid->addWidget(List, 4, 0, 1, 4);
+    grid->addWidget(FormulaCaption, 5, 0, 1, 4);
+    grid->addWidget(FormulaList, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Query, &QLineEdit::textChanged, this, Guarded([this] { Search(); }));
     connect(Previous, &TButton::Click, this, Guarded([this] { Step(true); }));
     connect(Next, &TButton::Click, this, Guarded([this] { Step(false); }));
+    // The accelerators are the window's own shortcuts: a button's mnemonic does not reach it on
+    // every platform (Qt 6.4 on Linux lets Alt+letter pass by), and the two would be ambiguous.
+    ByDrug->setShortcut({});
+    DrugIndexButton->setShortcut({});
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Y), this), &QShortcut::activated, this,
+            Guarded([this] { ByDrug->toggle(); }));
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), this), &QShortcut::activated, this,
+            Guarded([this] { OpenDrugIndex(); }));
+    connect(ByDrug, &QCheckBox::toggled, this, Guarded([this] { Search(); }));
+    connect(DrugIndexButton, &TButton::Click, this, Guarded([this] { OpenDrugIndex(); }));
+    connect(FormulaList, &QListWidget::itemClicked, this, Guarded([this](QListWidgetItem *item) {
+                const int hit = item->data(Qt::UserRole).toInt();
+                if (hit >= 0)
+                    GoTo(hit);
+            }));
     connect(List, &QListView::clicked, this, Guarded([this](const QModelIndex &index) { GoTo(index.row()); }));
     if (pages)
         connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
@@ -222,10 +274,72 @@ void FindWindow::Search()
 {
     if (!m_pane)
         return;
-    m_hits->Search(m_document->Current(), Query->text());
-    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
+    if (ByDrug->isChecked())
+        m_hits->SearchByDrug(m_document->Current(), Query->text());
+    else
+        m_hits->Search(m_document->Current(), Query->text());
+    Note->setText(NoteText());
+    ShowFormulas();
     ShowCurrent();
     UpdateMarks();
+}
+
+QString FindWindow::NoteText() const
+{
+    if (Query->text().isEmpty())
+        return {};
+    // Places of the carried verse that the text no longer holds as they were: an edited line
+    // names no drug.
+    if (m_hits->ByDrug() && m_hits->DrugFound().carriedPlaces > static_cast<std::size_t>(m_hits->Count()))
+        return QStringLiteral("改动过的行不按药名查找");
+    return QueryNote(m_hits->QueryKind(), m_hits->Count());
+}
+
+void FindWindow::ShowFormulas()
+{
+    const bool shown = m_hits->ByDrug() && !m_hits->DrugFound().lookup.drugs.empty();
+    FormulaList->clear();
+    if (shown) {
+        const morvasti::DrugFind &found = m_hits->DrugFound();
+        const morvasti::DrugLayer &layer = morvasti::CarriedDrugs();
+        QStringList names;
+        for (const morvasti::DrugId drug : found.lookup.drugs)
+            names << ToQString(layer.DrugName(drug));
+        FormulaCaption->setText(QStringLiteral("含%1的方剂：共 %2 方").arg(names.join(QStringLiteral("、"))).arg(found.formulas.size()));
+        for (const morvasti::DrugFormulaPlace &place : found.formulas) {
+            QString text = ToQString(layer.FormulaAt(place.formula)->name) + QStringLiteral("　");
+            if (place.hit >= 0)
+                text += m_hits->RowAt(place.hit).text;
+            else
+                text += QStringLiteral("（写此药的行已改动，不按药名查找）");
+            if (place.placeOf != place.formula)
+                text += QStringLiteral("（承%1）").arg(ToQString(layer.FormulaAt(place.placeOf)->name));
+            auto *item = new QListWidgetItem(text, FormulaList);
+            item->setData(Qt::UserRole, place.hit);
+        }
+    }
+    FormulaCaption->setVisible(shown);
+    FormulaList->setVisible(shown);
+}
+
+void FindWindow::OpenDrugIndex()
+{
+    if (!m_drugIndex) {
+        m_drugIndex = new DrugIndexWindow(this);
+        connect(m_drugIndex, &DrugIndexWindow::Chosen, this, Guarded([this](const QString &name) {
+                    {
+                        const QSignalBlocker quietBox(ByDrug);
+                        const QSignalBlocker quietQuery(Query);
+                        ByDrug->setChecked(true);
+                        Query->setText(name);
+                    }
+                    Search();
+                    m_drugIndex->hide();
+                    activateWindow();
+                    Step(false);
+                }));
+    }
+    m_drugIndex->Open();
 }
 
 void FindWindow::SearchIfStale()
@@ -247,6 +361,8 @@ void FindWindow::ShowCurrent()
     const int current = CurrentHit();
     if (Query->text().isEmpty())
         Counter->clear();
+    else if (m_hits->ByDrug() && m_hits->DrugFound().lookup.drugs.empty())
+        Counter->setText(ToQString(morvasti::kNoSuchDrugText));
     else if (count == 0)
         Counter->setText(QStringLiteral("找不到"));
     else if (current >= 0)
@@ -269,7 +385,7 @@ void FindWindow::Step(bool backwards)
     if (!m_pane)
         return;
     SearchIfStale();
-    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
+    Note->setText(NoteText());
     const int count = m_hits->Count();
     if (count == 0) {
         ShowCurrent();
