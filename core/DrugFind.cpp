@@ -53,19 +53,65 @@ DrugFind FindDrug(const DrugLayer &layer, std::u16string_view wholeText, std::u1
     const auto &drugs = out.lookup.drugs;
     if (drugs.empty())
         return out;
-    const auto places = layer.PlacesOfAny(wholeText, drugs);
-    std::vector<Occurrence> hits;
-    hits.reserve(places.size());
-    for (const auto &p : places)
-        hits.push_back({p.mention.start, p.mention.length, p.mention.line, kNoPlace, kNoPlace});
-    out.found = PlaceOccurrences(wholeText, std::move(hits));
+    std::vector<DrugLayer::Place> places;
+    const auto forms = layer.FormsToSearch(drugs);
+    if (forms.size() == 1) {
+        // The common case, one form to search (黄芪: 芪): a find of it gives the lines and their
+        // places in one pass; the drug's places take the category and entry of its hit on
+        // their line.
+        const Occurrences form = FindOccurrences(wholeText, forms.front());
+        std::vector<DrugLayer::LineAt> lines;
+        for (const Occurrence &hit : form.hits) {
+            if (!lines.empty() && lines.back().number == hit.line)
+                continue;
+            const auto lf = hit.start == 0 ? std::u16string_view::npos
+                                           : wholeText.rfind(u'\n', static_cast<std::size_t>(hit.start - 1));
+            lines.push_back({lf == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(lf + 1), hit.line});
+        }
+        places = layer.PlacesOnLines(wholeText, drugs, lines);
+        std::vector<std::int32_t> categories(form.categories.size(), kNoPlace);
+        std::vector<std::int32_t> entries(form.entries.size(), kNoPlace);
+        std::size_t k = 0;
+        for (const auto &p : places) {
+            while (form.hits[k].line != p.mention.line)
+                ++k;
+            Occurrence hit{p.mention.start, p.mention.length, p.mention.line, kNoPlace, kNoPlace};
+            if (const std::int32_t c = form.hits[k].category; c != kNoPlace) {
+                auto &to = categories[static_cast<std::size_t>(c)];
+                if (to == kNoPlace) {
+                    to = static_cast<std::int32_t>(out.found.categories.size());
+                    out.found.categories.push_back(form.categories[static_cast<std::size_t>(c)]);
+                }
+                hit.category = to;
+            }
+            if (const std::int32_t e = form.hits[k].entry; e != kNoPlace) {
+                auto &to = entries[static_cast<std::size_t>(e)];
+                if (to == kNoPlace) {
+                    to = static_cast<std::int32_t>(out.found.entries.size());
+                    out.found.entries.push_back(form.entries[static_cast<std::size_t>(e)]);
+                }
+                hit.entry = to;
+            }
+            out.found.hits.push_back(hit);
+        }
+    } else {
+        places = layer.PlacesOfAny(wholeText, drugs);
+        std::vector<Occurrence> hits;
+        hits.reserve(places.size());
+        for (const auto &p : places)
+            hits.push_back({p.mention.start, p.mention.length, p.mention.line, kNoPlace, kNoPlace});
+        out.found = PlaceOccurrences(wholeText, std::move(hits));
+    }
     out.carriedPlaces = layer.CarriedPlaceCount(drugs);
 
     // The first place in each formula's entry that names one of the drugs it holds.
+    std::vector<std::u16string_view> entries;
+    entries.reserve(places.size());
+    for (const auto &p : places)
+        entries.push_back(layer.EntryOfCarriedLine(p.carriedLine));
     const auto placeInEntry = [&](const Formula &formula) -> std::int32_t {
         for (std::size_t k = 0; k < places.size(); ++k) {
-            if (formula.Holds(places[k].mention.drug) &&
-                layer.EntryOfCarriedLine(places[k].carriedLine) == formula.entry)
+            if (entries[k] == formula.entry && (drugs.size() == 1 || formula.Holds(places[k].mention.drug)))
                 return static_cast<std::int32_t>(k);
         }
         return -1;

@@ -109,7 +109,7 @@ DrugId DrugLayer::InternDrug(std::u16string_view name)
 {
     const auto [it, added] = drugIds_.try_emplace(std::u16string(name), static_cast<DrugId>(drugs_.size()));
     if (added)
-        drugs_.push_back({it->first, {}, {}, {}});
+        drugs_.push_back({it->first, {}, {}, {}, 0, false});
     return it->second;
 }
 
@@ -163,6 +163,8 @@ void DrugLayer::ReadMentions(std::string_view verseDrugs)
     for (std::size_t n = rows.size(); n < lines_.size(); ++n)
         lines_[n].mentionsBegin = lines_[n].mentionsEnd = static_cast<std::uint32_t>(mentions_.size());
     totalMentions_ = mentions_.size();
+    for (const LineMention &mention : mentions_)
+        ++drugs_[mention.drug].places;
     forms.resize(drugs_.size());
     for (std::size_t k = 0; k < drugs_.size(); ++k) {
         std::vector<std::pair<std::u16string, std::size_t>> counted(forms[k].begin(), forms[k].end());
@@ -304,6 +306,12 @@ void DrugLayer::IndexLines()
             lines_[n].orderedGroup = static_cast<std::int32_t>(orderedGroups_.size());
         orderedGroups_.push_back(numbers);
     }
+    for (const auto &group : orderedGroups_) {
+        for (const auto n : group) {
+            for (std::uint32_t m = lines_[n].mentionsBegin; m < lines_[n].mentionsEnd; ++m)
+                drugs_[mentions_[m].drug].onOrderedCopy = true;
+        }
+    }
     const std::hash<std::u16string_view> hash;
     for (const auto &[text, numbers] : copies)
         lineHashes_.emplace_back(hash(text), numbers.front());
@@ -380,7 +388,29 @@ std::vector<DrugMention> DrugLayer::PlacesOf(std::u16string_view wholeText, Drug
     return mentions;
 }
 
-std::vector<DrugLayer::Place> DrugLayer::PlacesOfAny(std::u16string_view wholeText, std::span<const DrugId> drugs) const
+std::vector<std::u16string_view> DrugLayer::FormsToSearch(std::span<const DrugId> drugs) const
+{
+    std::vector<std::u16string_view> forms;
+    for (const DrugId drug : drugs) {
+        if (drug >= drugs_.size())
+            continue;
+        for (const auto &form : drugs_[drug].forms) {
+            if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
+                forms.push_back(form);
+        }
+    }
+    std::vector<std::u16string_view> searched;
+    for (const auto form : forms) {
+        if (std::none_of(forms.begin(), forms.end(), [&](std::u16string_view other) {
+                return other.size() < form.size() && form.find(other) != std::u16string_view::npos;
+            }))
+            searched.push_back(form);
+    }
+    return searched;
+}
+
+std::vector<DrugLayer::Place> DrugLayer::PlacesOnLines(std::u16string_view wholeText, std::span<const DrugId> drugs,
+                                                       std::span<const LineAt> lines) const
 {
     const auto text =
         wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
@@ -398,74 +428,70 @@ std::vector<DrugLayer::Place> DrugLayer::PlacesOfAny(std::u16string_view wholeTe
             out.push_back({{start, mention.length, number, mention.drug}, carried});
         }
     };
-
-    std::vector<std::u16string_view> forms;
-    bool ordered = false; // a copy of a line that the verse holds twice with different mentions
-    for (const DrugId drug : drugs) {
-        if (drug >= drugs_.size())
-            continue;
-        for (const auto &form : drugs_[drug].forms) {
-            if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
-                forms.push_back(form);
-        }
-    }
-    for (std::uint32_t n = 0; n < lines_.size() && !ordered; ++n) {
-        if (lines_[n].orderedGroup < 0)
-            continue;
-        for (std::uint32_t m = lines_[n].mentionsBegin; m < lines_[n].mentionsEnd; ++m)
-            ordered = ordered || wanted(mentions_[m].drug);
-    }
-    if (ordered) {
+    // Named on a copy of a line that the verse holds twice with different mentions?
+    if (std::any_of(drugs.begin(), drugs.end(), [&](DrugId d) { return d < drugs_.size() && drugs_[d].onOrderedCopy; })) {
         // Which copy a line is depends on every line above it: all lines are matched.
         MatchLines(text, place);
         return out;
     }
-
-    // Only the lines where one of the forms stands: each is looked up once, its line number
-    // counted from the last one's.
-    std::u16string firsts;
-    for (const auto form : forms) {
-        if (firsts.find(form.front()) == std::u16string::npos)
-            firsts += form.front();
-    }
-    std::int32_t number = 0;
-    std::int64_t shift = 0;  // the carried line of the line matched last, less its number
-    std::size_t counted = 0; // position up to which the line ends are counted
-    for (std::size_t at = text.find_first_of(firsts); at != std::u16string_view::npos;
-         at = text.find_first_of(firsts, at)) {
-        const auto rest = text.substr(at);
-        if (std::none_of(forms.begin(), forms.end(), [&](std::u16string_view f) { return rest.starts_with(f); })) {
-            ++at;
-            continue;
-        }
-        const auto lf = at == 0 ? std::u16string_view::npos : text.rfind(u'\n', at - 1);
-        const std::size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
-        const auto next = text.find(u'\n', at);
-        const std::size_t end = next == std::u16string_view::npos ? text.size() : next;
-        auto line = text.substr(lineStart, end - lineStart);
+    std::int64_t shift = 0; // the carried line of the line matched last, less its number
+    for (const LineAt &at : lines) {
+        const auto from = static_cast<std::size_t>(at.start);
+        if (from > text.size())
+            break;
+        const auto lf = text.find(u'\n', from);
+        auto line = text.substr(from, lf == std::u16string_view::npos ? std::u16string_view::npos : lf - from);
         if (!line.empty() && line.back() == u'\r')
             line.remove_suffix(1);
-        number += static_cast<std::int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                                       text.begin() + static_cast<std::ptrdiff_t>(lineStart), u'\n'));
-        counted = lineStart;
         // As far as the lines stand as they stood, a line the verse holds twice is the copy at
         // its own place.
-        std::size_t carried = static_cast<std::size_t>(number + shift);
-        if (number + shift < 0 || carried >= lines_.size() || LineText(lines_[carried]) != line)
-            carried = CarriedLineEqualTo(line);
+        std::size_t carried = static_cast<std::size_t>(at.number + shift);
+        if (at.number + shift < 0 || carried >= lines_.size() || LineText(lines_[carried]) != line)
+            carried = line.empty() ? lines_.size() : CarriedLineEqualTo(line);
         if (carried < lines_.size()) {
-            shift = static_cast<std::int64_t>(carried) - number;
-            place(number, static_cast<std::int32_t>(lineStart), static_cast<std::uint32_t>(carried));
+            shift = static_cast<std::int64_t>(carried) - at.number;
+            place(at.number, at.start, static_cast<std::uint32_t>(carried));
         }
-        if (next == std::u16string_view::npos)
-            break;
-        at = next + 1;
     }
     return out;
 }
 
+std::vector<DrugLayer::Place> DrugLayer::PlacesOfAny(std::u16string_view wholeText, std::span<const DrugId> drugs) const
+{
+    const auto text =
+        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    const auto searched = FormsToSearch(drugs);
+    // The lines where one of the forms stands, in text order, each once.
+    std::vector<LineAt> lines;
+    std::vector<std::size_t> at(searched.size()); // the next place of each form
+    for (std::size_t k = 0; k < searched.size(); ++k)
+        at[k] = text.find(searched[k]);
+    std::int32_t number = 0;
+    std::size_t counted = 0; // position up to which the line ends are counted
+    for (;;) {
+        const auto first = std::min_element(at.begin(), at.end());
+        if (first == at.end() || *first == std::u16string_view::npos)
+            break;
+        const std::size_t hit = *first;
+        const auto lf = hit == 0 ? std::u16string_view::npos : text.rfind(u'\n', hit - 1);
+        const std::size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
+        number += static_cast<std::int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                       text.begin() + static_cast<std::ptrdiff_t>(lineStart), u'\n'));
+        counted = lineStart;
+        lines.push_back({static_cast<std::int32_t>(lineStart), number});
+        const auto next = text.find(u'\n', hit);
+        for (std::size_t k = 0; k < searched.size(); ++k) {
+            if (at[k] != std::u16string_view::npos && (next == std::u16string_view::npos || at[k] <= next))
+                at[k] = next == std::u16string_view::npos ? std::u16string_view::npos : text.find(searched[k], next + 1);
+        }
+    }
+    return PlacesOnLines(text, drugs, lines);
+}
+
 std::size_t DrugLayer::CarriedPlaceCount(std::span<const DrugId> drugs) const
 {
+    if (drugs.size() == 1)
+        return drugs[0] < drugs_.size() ? drugs_[drugs[0]].places : 0;
     std::size_t count = 0;
     for (const CarriedLine &line : lines_) {
         std::int32_t end = 0;

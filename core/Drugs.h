@@ -114,6 +114,18 @@ public:
     // lines that hold what the verse writes for one of them are looked up, so that a find by
     // drug costs about a find of those characters.
     std::vector<Place> PlacesOfAny(std::u16string_view wholeText, std::span<const DrugId> drugs) const;
+    // What to search for to find those lines: the forms the verse writes for drugs, less each
+    // that holds another (黄芪 holds 芪), so that every line that may name one holds one of them.
+    std::vector<std::u16string_view> FormsToSearch(std::span<const DrugId> drugs) const;
+    // The same places, on the lines of a whole text given by their starts and 0-based numbers,
+    // in text order, each at most once: the lines that hold one of FormsToSearch(drugs).
+    struct LineAt
+    {
+        std::int32_t start = 0;
+        std::int32_t number = 0;
+    };
+    std::vector<Place> PlacesOnLines(std::u16string_view wholeText, std::span<const DrugId> drugs,
+                                     std::span<const LineAt> lines) const;
     // The mentions of drugs in the carried verse: what PlacesOfAny finds on the carried text.
     std::size_t CarriedPlaceCount(std::span<const DrugId> drugs) const;
     // The entry (as EntryCode gives it) whose verse holds a carried line; empty for any other line.
@@ -157,6 +169,8 @@ private:
         std::vector<std::u16string> forms; // the most often written first
         std::vector<std::size_t> formCounts;
         std::vector<FormulaId> formulas;
+        std::size_t places = 0; // mentions in the carried verse
+        bool onOrderedCopy = false; // named on a line that the verse holds twice with other mentions
     };
     struct CarriedLine
     {

@@ -100,12 +100,23 @@ TEST(DrugFind, HuangqiFindsEveryPlaceWhateverTheVerseWrites)
     EXPECT_EQ(found.found.hits.size(), 35u);
     EXPECT_EQ(found.carriedPlaces, 35u);
     EXPECT_EQ(morvasti::FindOccurrences(text, u"黄芪").hits.size(), 9u);
-    for (const Occurrence &hit : found.found.hits) {
+    // Placed as a text find places its hits.
+    std::vector<Occurrence> bare;
+    for (const Occurrence &hit : found.found.hits)
+        bare.push_back({hit.start, hit.length});
+    const auto placed = morvasti::PlaceOccurrences(text, bare);
+    ASSERT_EQ(placed.hits.size(), found.found.hits.size());
+    for (std::size_t k = 0; k < placed.hits.size(); ++k) {
+        const Occurrence &hit = found.found.hits[k];
         const auto written = text.substr(static_cast<std::size_t>(hit.start), static_cast<std::size_t>(hit.length));
         EXPECT_TRUE(written == u"黄芪" || written == u"芪") << morvasti::Utf8FromUtf16(written);
-        EXPECT_EQ(hit.line, std::count(text.begin(), text.begin() + hit.start, u'\n'));
-        EXPECT_NE(hit.entry, morvasti::kNoPlace); // placed as a text find's hit
+        EXPECT_EQ(hit.line, placed.hits[k].line);
+        ASSERT_TRUE(found.found.EntryOf(hit) && placed.EntryOf(placed.hits[k]));
+        EXPECT_EQ(found.found.EntryOf(hit)->line, placed.EntryOf(placed.hits[k])->line);
+        EXPECT_EQ(found.found.CategoryOf(hit)->line, placed.CategoryOf(placed.hits[k])->line);
     }
+    EXPECT_EQ(found.found.entries.size(), placed.entries.size());
+    EXPECT_EQ(found.found.categories.size(), placed.categories.size());
 }
 
 // Every formula that holds 黄芪 is listed once, with a place: in its own entry, or for one
