@@ -161,7 +161,7 @@ std::vector<DrugIndexRow> DrugIndex(const DrugLayer &layer)
             row.sortKey += numbered.substr(0, numbered.size() - 1);
             tones += numbered.back();
         }
-        row.sortKey += '|' + tones;
+        row.sortKey += '\t' + tones;
         rows.push_back(std::move(row));
     }
     std::sort(rows.begin(), rows.end(), [](const DrugIndexRow &a, const DrugIndexRow &b) {
@@ -193,7 +193,7 @@ bool DrugIndexRowMatches(const DrugLayer &layer, const DrugIndexRow &row, std::u
     if (!letters || typed.empty())
         return false;
     std::string whole, initials;
-    const auto toneless = row.sortKey.substr(0, row.sortKey.find('|'));
+    const auto toneless = row.sortKey.substr(0, row.sortKey.find('\t'));
     for (std::size_t from = 0; from <= toneless.size();) {
         auto space = toneless.find(' ', from);
         if (space == std::string::npos)

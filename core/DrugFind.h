@@ -53,7 +53,7 @@ struct DrugIndexRow
     DrugId drug = kNoDrug;
     std::u16string_view name;
     std::u16string pinyin;  // the name's readings with tone marks, by syllable: u"huáng qí"
-    std::string sortKey;    // toneless syllables, then the tones: "huang qi|22"
+    std::string sortKey;    // toneless syllables, a tab, the tones: "huang qi\t22", before "huang qin\t22"
     std::size_t formulas = 0; // formulas holding it
 };
 

@@ -307,13 +307,15 @@ void FindWindow::ShowFormulas()
             names << ToQString(layer.DrugName(drug));
         FormulaCaption->setText(QStringLiteral("含%1的方剂：共 %2 方").arg(names.join(QStringLiteral("、"))).arg(found.formulas.size()));
         for (const morvasti::DrugFormulaPlace &place : found.formulas) {
-            QString text = ToQString(layer.FormulaAt(place.formula)->name) + QStringLiteral("　");
+            // The base it has the drug from right after its name, where a long row still shows it.
+            QString text = ToQString(layer.FormulaAt(place.formula)->name);
+            if (place.placeOf != place.formula)
+                text += QStringLiteral("（承%1）").arg(ToQString(layer.FormulaAt(place.placeOf)->name));
+            text += QStringLiteral("　");
             if (place.hit >= 0)
                 text += m_hits->RowAt(place.hit).text;
             else
                 text += QStringLiteral("（写此药的行已改动，不按药名查找）");
-            if (place.placeOf != place.formula)
-                text += QStringLiteral("（承%1）").arg(ToQString(layer.FormulaAt(place.placeOf)->name));
             auto *item = new QListWidgetItem(text, FormulaList);
             item->setData(Qt::UserRole, place.hit);
         }

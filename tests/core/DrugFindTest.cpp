@@ -236,8 +236,8 @@ TEST(DrugIndex, EveryDrugSortedByPinyinWithItsFormulas)
     const auto at = [&](std::u16string_view name) {
         return std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.name == name; }) - rows.begin();
     };
-    // bái zhú, dà huáng, gān cǎo, huáng qí, rén shēn, zhī zǐ
-    const std::u16string_view order[] = {u"白术", u"大黄", u"甘草", u"黄芪", u"人参", u"栀子"};
+    // bái zhú, dà huáng, gān cǎo, huáng qí, huáng qín, rén shēn, zhī zǐ
+    const std::u16string_view order[] = {u"白术", u"大黄", u"甘草", u"黄芪", u"黄芩", u"人参", u"栀子"};
     for (std::size_t k = 1; k < std::size(order); ++k)
         EXPECT_LT(at(order[k - 1]), at(order[k])) << morvasti::Utf8FromUtf16(order[k]);
     const auto &huangqi = rows[static_cast<std::size_t>(at(u"黄芪"))];

@@ -673,19 +673,16 @@ void FindTest::findByDrugFormulas()
     const int holding = int(layer.FormulasHolding(layer.DrugNamed(u"黄芪")).size());
     QCOMPARE(formulas->count(), holding);
     QCOMPARE(find->FormulaCaption->text(), QStringLiteral("含黄芪的方剂：共 %1 方").arg(holding));
-    const auto rowOf = [&](const QString &name) {
+    const auto rowOf = [&](const QString &start) {
         for (int k = 0; k < formulas->count(); ++k)
-            if (formulas->item(k)->text().startsWith(name + QStringLiteral("　")))
+            if (formulas->item(k)->text().startsWith(start))
                 return k;
         return -1;
     };
-    const int own = rowOf(QStringLiteral("升阳益胃汤"));
-    const int inherited = rowOf(QStringLiteral("人参养营汤"));
+    const int own = rowOf(QStringLiteral("升阳益胃汤　"));
+    const int inherited = rowOf(QStringLiteral("人参养营汤（承十全大补汤）　"));
     QVERIFY(own >= 0 && inherited >= 0);
     QVERIFY(formulas->item(own)->text().contains(QStringLiteral("参术芪")));
-    QVERIFY(!formulas->item(own)->text().contains(QStringLiteral("（承")));
-    QVERIFY2(formulas->item(inherited)->text().endsWith(QStringLiteral("（承十全大补汤）")),
-             qPrintable(formulas->item(inherited)->text()));
     TMemo *pane = Form1->Memo2;
     formulas->scrollToItem(formulas->item(inherited));
     QTest::mouseClick(formulas->viewport(), Qt::LeftButton, {}, formulas->visualItemRect(formulas->item(inherited)).center());
