@@ -31,6 +31,10 @@ namespace {
 // part shown, at most this many, so that a query with a hit in every line stays quick.
 constexpr int kMostMarks = 2000;
 
+// Rows of the hits' list, and of the formulas' list below it when 按药名 lists them.
+constexpr int kHitRows = 10;
+constexpr int kFormulaRows = 3;
+
 // What the window says of a query that cannot be taken as pinyin, beside its count.
 QString QueryNote(morvasti::PinyinQueryKind kind, int hits)
 {
@@ -119,7 +123,7 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     rows.setPixelSize(15);
     List->setFont(rows);
     const int rowHeight = QFontMetrics(rows).height() + 4;
-    List->setMinimumSize(470, rowHeight * 10 + 2 * List->frameWidth());
+    List->setMinimumSize(470, rowHeight * kHitRows + 2 * List->frameWidth());
 
     ByDrug = new QCheckBox(this);
     ByDrug->setObjectName(QStringLiteral("FindByDrug"));
@@ -132,7 +136,11 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     DrugIndexButton->setText(QStringLiteral("药名索引(&I)…"));
     DrugIndexButton->setAccessibleName(QStringLiteral("药名索引"));
     DrugIndexButton->setAccessibleDescription(QStringLiteral("打开药名索引（Alt+I）：每味药及含此药的方剂数，按拼音排列"));
-    DrugIndexButton->setMinimumSize(75, 25);
+    // As high as the count beside it, which the row would otherwise outgrow.
+    DrugIndexButton->setMinimumWidth(
+        std::max(75, DrugIndexButton->fontMetrics().horizontalAdvance(DrugIndexButton->text().remove(u'&')) + 16));
+    DrugIndexButton->setMaximumHeight(Counter->sizeHint().height());
+    ByDrug->setMaximumHeight(Counter->sizeHint().height());
     FormulaCaption = new TLabel(this);
     FormulaCaption->setObjectName(QStringLiteral("FindFormulaCaption"));
     FormulaList = new QListWidget(this);
@@ -145,8 +153,9 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     FormulaList->setUniformItemSizes(true);
     FormulaList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FormulaList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FormulaList->setMinimumSize(470, rowHeight * 8 + 2 * FormulaList->frameWidth());
-    FormulaList->setMaximumHeight(rowHeight * 8 + 2 * FormulaList->frameWidth());
+    FormulaList->setMinimumSize(470, rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
+    FormulaList->setMaximumHeight(rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
+    m_rowHeight = rowHeight;
     FormulaCaption->hide();
     FormulaList->hide();
 
@@ -158,11 +167,13 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     grid->addWidget(Query, 0, 1);
     grid->addWidget(Previous, 0, 2);
     grid->addWidget(Next, 0, 3);
+    // 按药名 and the index beside the count, the notes beside the list's caption: no row more
+    // than a text find needs, so that the window still fits a small screen.
     grid->addWidget(Counter, 1, 0, 1, 2);
-    grid->addWidget(Note, 1, 2, 1, 2);
-    grid->addWidget(ByDrug, 2, 0, 1, 2);
-    grid->addWidget(DrugIndexButton, 2, 2, 1, 2);
-    grid->addWidget(ListCaption, 3, 0, 1, 4);
+    grid->addWidget(ByDrug, 1, 2);
+    grid->addWidget(DrugIndexButton, 1, 3);
+    grid->addWidget(ListCaption, 3, 0, 1, 2);
+    grid->addWidget(Note, 3, 2, 1, 2);
     grid->addWidget(List, 4, 0, 1, 4);
     grid->addWidget(FormulaCaption, 5, 0, 1, 4);
     grid->addWidget(FormulaList, 6, 0, 1, 4);
@@ -318,8 +329,13 @@ void FindWindow::ShowFormulas()
                 text += QStringLiteral("（写此药的行已改动，不按药名查找）");
             auto *item = new QListWidgetItem(text, FormulaList);
             item->setData(Qt::UserRole, place.hit);
+            item->setSizeHint(QSize(0, m_rowHeight)); // whole rows in the list's height
         }
     }
+    // The formulas take rows of the hits' list: the window keeps about its height.
+    const int hitsHeight = m_rowHeight * (shown ? kHitRows - kFormulaRows - 2 : kHitRows) + 2 * List->frameWidth();
+    List->setMinimumHeight(hitsHeight);
+    List->setMaximumHeight(shown ? hitsHeight : QWIDGETSIZE_MAX);
     FormulaCaption->setVisible(shown);
     FormulaList->setVisible(shown);
 }

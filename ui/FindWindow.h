@@ -101,6 +101,7 @@ private:
     QPointer<PaneDocument> m_document; // the pane's, which goes with it
     HitListModel *m_hits;
     DrugIndexWindow *m_drugIndex = nullptr;
+    int m_rowHeight = 0; // of a row of the lists
     QList<QMetaObject::Connection> m_paneConnections;
     bool m_placed = false;
     QPalette m_panePalette;
