@@ -126,6 +126,9 @@ row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(
 d="$out/drugs.csv"
 row "Drug mentions of the carried verse" "$(gb "$d" MentionsOfVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
 row "Drug mentions, two lines inserted at the top" "$(gb "$d" MentionsOfShiftedVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
+# Find by drug: 黄芪's places (芪 alone too) and the formulas holding it; base: the find of the
+# two characters on the same text.
+row "Find by drug (黄芪), carried text" "$(gb "$d" FindByDrug)" "$(gb "$d" FindText)" ms ratio 2
 row "  reference: the drug layer read, first use" "$(gb "$d" LayerRead)" "$(gb "$d" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
