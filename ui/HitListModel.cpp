@@ -35,6 +35,8 @@ void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &q
     beginResetModel();
     // The hits point into the text: the revision is kept for as long as they are.
     m_found = {};
+    m_byDrug = false;
+    m_drug = {};
     m_text = std::move(text);
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
     if (!m_text)
@@ -43,6 +45,22 @@ void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &q
         m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), m_text->Readings(), platform::View(query));
     else
         m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), platform::View(query));
+    endResetModel();
+}
+
+void HitListModel::SearchByDrug(std::shared_ptr<const PaneText> text, const QString &query)
+{
+    beginResetModel();
+    m_found = {};
+    m_drug = {};
+    m_byDrug = true;
+    m_text = std::move(text);
+    m_kind = morvasti::PinyinQueryKind::NotPinyin;
+    if (m_text) {
+        m_drug = morvasti::FindDrug(morvasti::CarriedDrugs(), m_text->View(), platform::View(query));
+        m_found = std::move(m_drug.found);
+        m_drug.found = {};
+    }
     endResetModel();
 }
 
@@ -62,6 +80,8 @@ void HitListModel::Clear()
 {
     beginResetModel();
     m_found = {};
+    m_byDrug = false;
+    m_drug = {};
     m_kind = morvasti::PinyinQueryKind::NotPinyin;
     m_text.reset();
     endResetModel();

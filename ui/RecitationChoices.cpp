@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "RecitationChoices.h"
 
+#include "CompositionDrill.h"
 #include "Platform.h"
 #include "RecitePanel.h"
 
@@ -83,10 +84,13 @@ RecitationChoices::RecitationChoices(QWidget *window, morvasti::RecitationSessio
     shown->addWidget(m_speak);
     shown->addStretch();
     m_rows->addLayout(shown, 2, 2, 1, 3);
+    m_drill = new CompositionDrill(window, session);
+    m_drill->Place(shown, m_rows, 3, 3);
     m_rows->setColumnStretch(2, 1);
     Connect();
     m_category->setEnabled(false);
     m_speak->setEnabled(Way() == RecitationWay::Reveal);
+    m_drill->WayChosen(Way());
 }
 
 void RecitationChoices::Build(QWidget *window)
@@ -155,6 +159,9 @@ void RecitationChoices::ShowWay()
     m_repeats->setEnabled(Way() == RecitationWay::Follow);
     // 朗读 does something in 逐句显示 only; 跟读 always reads.
     m_speak->setEnabled(Way() == RecitationWay::Reveal);
+    // 组成 shows drugs' names, not verse, so 注音 has nothing to go over.
+    m_readings->setEnabled(Way() != RecitationWay::Composition);
+    m_drill->WayChosen(Way());
 }
 
 morvasti::RecitationScope RecitationChoices::Scope() const

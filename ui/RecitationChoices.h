@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class CompositionDrill;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -39,6 +40,8 @@ public:
     void ShowNoVoice(const QString &why);
     void FocusWay();
     void FocusStart();
+    // 挖空 and 卡片内容, with the cards they export.
+    const CompositionDrill &Drill() const { return *m_drill; }
 
 signals:
     void HintToggled();
@@ -63,4 +66,5 @@ private:
     QComboBox *m_repeats = nullptr;  // 跟读: how many times each half is read
     platform::TButton *m_start = nullptr;
     platform::TButton *m_export = nullptr;
+    CompositionDrill *m_drill = nullptr; // 挖空 and 卡片内容
 };

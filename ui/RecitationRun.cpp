@@ -117,6 +117,7 @@ RecitePanel *RecitationRun::Panel() const
         return m_reveal;
     case Way::Write:
     case Way::NextHalf:
+    case Way::Composition:
         return m_type;
     case Way::Name:
         return m_choose;
@@ -155,7 +156,9 @@ bool RecitationRun::MayReplace()
 void RecitationRun::ShowItem()
 {
     const Way way = m_session.RunWay();
-    PlaceVerse(way == Way::Write || way == Way::NextHalf);
+    // 挖空's verse is the question: it stands above the answer.
+    PlaceVerse((way == Way::Write && !m_session.AsksBlanks()) || way == Way::NextHalf || way == Way::Composition);
+    m_face.verse->setAccessibleName(way == Way::Composition ? QStringLiteral("药味") : QStringLiteral("方歌"));
     ShowProgress();
     const bool checked = m_session.Checked();
     for (RecitePanel *panel : std::initializer_list<RecitePanel *>{m_type, m_choose}) {
@@ -181,7 +184,9 @@ void RecitationRun::ShowProgress()
                             .arg(m_session.Total())
                             .arg(m_session.Remembered())
                             .arg(unit));
-    m_next->setText(way == Way::NextHalf ? QStringLiteral("下一句") : QStringLiteral("下一首"));
+    m_next->setText(way == Way::NextHalf      ? QStringLiteral("下一句")
+                    : way == Way::Composition ? QStringLiteral("下一方")
+                                              : QStringLiteral("下一首"));
     m_face.score->clear();
     m_face.note->setText(m_session.IsReturn() ? QStringLiteral("再练一次") : QString());
     m_next->setEnabled(false);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "RecitationWindow.h"
 
-#include "Cards.h"
 #include "CardsExport.h"
+#include "CompositionDrill.h"
 #include "PaneDocument.h"
 #include "Platform.h"
 #include "RecitationChoices.h"
@@ -275,9 +275,12 @@ void RecitationWindow::ExportCards()
                                                   : QStringLiteral("这个范围没有方歌可导出"));
         return;
     }
+    const CompositionDrill &drill = m_choices->Drill();
     QString error;
-    const QString path = cards_export::Save(this, cards_export::SuggestedName(Q(m_session.ScopeName())),
-                                            morvasti::CardsText(now, entries), &error);
+    int cards = 0;
+    const std::string text = drill.CardsText(now, entries, &cards);
+    const QString path = cards_export::Save(
+        this, cards_export::SuggestedName(drill.CardsName(Q(m_session.ScopeName()))), text, &error);
     if (path.isEmpty()) {
         if (!error.isEmpty()) {
             m_run->SetNote(error);
@@ -285,13 +288,7 @@ void RecitationWindow::ExportCards()
         }
         return;
     }
-    int edited = 0;
-    for (const std::int32_t entry : entries)
-        edited += morvasti::DifferenceFromBook(now, entry).Differs() ? 1 : 0;
-    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path);
-    if (edited > 0)
-        done += QStringLiteral("；其中 %1 张的方歌与原书不同，另有卡片编号，导入后不会替换原书的卡片").arg(edited);
-    m_editedNote->setText(done);
+    m_editedNote->setText(drill.ExportedNote(now, entries, cards, path));
 }
 
 // The window's size follows its content up to the screen's available area; past that the pages
@@ -387,6 +384,11 @@ bool RecitationWindow::FollowPaused() const
 SpeechReader *RecitationWindow::Reader() const
 {
     return m_voice->Reader();
+}
+
+void RecitationWindow::UseSpeech(std::function<SpeechReader *()> source)
+{
+    m_voice->UseReader(std::move(source));
 }
 
 // No voice for Chinese, or the engine failed: said where the reader looks, and 朗读 off with

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <random>
 
 class QScrollArea;
@@ -61,6 +62,8 @@ public:
     bool FollowPaused() const;
     // The reader that says the verse, made at the first 朗读 or 跟读.
     platform::SpeechReader *Reader() const;
+    // The program's reader, for the voice to speak through from its first half on.
+    void UseSpeech(std::function<platform::SpeechReader *()> source);
 
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "TypePanel.h"
 
+#include "CompositionDrill.h"
 #include "Platform.h"
 
 #include <QGridLayout>
@@ -77,6 +78,13 @@ void TypePanel::Lock(bool checked)
 
 void TypePanel::ShowItem()
 {
+    // 组成's answer is a line of names: the room under it goes to their marks.
+    const bool composition = Session().RunWay() == Way::Composition;
+    m_answer->setMaximumHeight(composition ? m_answer->minimumHeight() : QWIDGETSIZE_MAX);
+    if (composition) {
+        ShowComposition();
+        return;
+    }
     const bool write = Session().RunWay() == Way::Write;
     const morvasti::RecitationItem &item = Session().Item();
     const QString name = Q(Session().RunEntries().entries[item.entry].name);
@@ -97,10 +105,12 @@ void TypePanel::ShowItem()
 
 void TypePanel::ShowHint()
 {
-    if (Session().RunWay() == Way::NextHalf) {
+    if (Session().RunWay() != Way::Write) {
         ShowHintCharacter();
         return;
     }
+    if (ShowBlanks())
+        return;
     const std::vector<bool> hinted = Session().HintedHalves();
     if (std::find(hinted.begin(), hinted.end(), true) == hinted.end()) {
         m_face.verse->clear();
@@ -115,6 +125,8 @@ void TypePanel::ShowHint()
 
 void TypePanel::ShowChecked()
 {
+    if (ShowDrugsChecked())
+        return;
     const morvasti::RecitationResult &result = Session().Result();
     const QString score = Q(Session().ScoreText());
     m_face.verse->setText(MarkedVerseHtml(result, Halves(), LineEnds(), m_face.readings(Halves())));
@@ -123,6 +135,59 @@ void TypePanel::ShowChecked()
     m_face.note->setText(Session().GaveUp() ? QStringLiteral("答案如下，稍后再练")
                          : Session().Right() ? QStringLiteral("全对")
                                              : QStringLiteral("有错，稍后再练"));
+}
+
+void TypePanel::ShowComposition()
+{
+    m_face.prompt->setText(Q(Session().Item().cue));
+    m_face.verse->clear();
+    m_face.verse->setAccessibleDescription(QString());
+    m_answer->setAccessibleName(QStringLiteral("组成"));
+    m_answer->setAccessibleDescription(
+        QStringLiteral("写出这一方的全部药名（全名），次序不拘，用空格或顿号隔开，Enter 检查"));
+    m_answer->setFocus(Qt::OtherFocusReason);
+}
+
+bool TypePanel::ShowBlanks()
+{
+    if (!Session().AsksBlanks() || Session().Checked())
+        return false;
+    m_face.verse->setText(BlanksHtml(Session().Hidden(), Session().Hint(), nullptr));
+    m_face.verse->setAccessibleDescription(
+        QStringLiteral("方歌里的 %1 处药名已遮住").arg(Session().Hidden().hidden.size()));
+    m_answer->setAccessibleName(QStringLiteral("挖空"));
+    m_answer->setAccessibleDescription(
+        QStringLiteral("依次写出遮住的药名，照方歌的写法，用空格或顿号隔开，Ctrl+Enter 检查"));
+    return true;
+}
+
+bool TypePanel::ShowDrugsChecked()
+{
+    const bool composition = Session().RunWay() == Way::Composition;
+    if (!composition && !Session().AsksBlanks())
+        return false;
+    const QString score = Q(Session().ScoreText());
+    QString said;
+    if (composition) {
+        const morvasti::CompositionResult &result = Session().CompositionMarks();
+        m_face.verse->setText(MarkedDrugsHtml(result, morvasti::CarriedDrugs()));
+        said = MarkedDrugsSentences(result, morvasti::CarriedDrugs());
+    } else {
+        m_face.verse->setText(BlanksHtml(Session().Hidden(), false, &Session().BlankMarks()));
+        said = BlanksSentences(Session().BlankMarks());
+    }
+    m_face.verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, said));
+    m_face.score->setText(score);
+    QString note = Session().GaveUp() ? QStringLiteral("答案如下，稍后再练")
+                   : Session().Right() ? QStringLiteral("全对")
+                                       : QStringLiteral("有错，稍后再练");
+    // Why a near name is not the drug: the reader learns it where the mark is explained.
+    if (composition)
+        for (const morvasti::DrugMark &mark : Session().CompositionMarks().marks)
+            if (mark.kind == morvasti::DrugMarkKind::Near)
+                note += QStringLiteral("。%1").arg(Q(mark.reason));
+    m_face.note->setText(note);
+    return true;
 }
 
 void TypePanel::TakeTyped()

@@ -10,7 +10,8 @@ namespace platform {
 class TButton;
 }
 
-// 默写 and 接句: the verse (or the half that follows a half) typed and compared.
+// 默写 (with 挖空, the verse's drug names only), 接句 and 组成: the verse, the half that follows a
+// half or a formula's drugs typed and compared.
 class TypePanel : public RecitePanel
 {
     Q_OBJECT
@@ -34,6 +35,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // 组成: the formula's name as the prompt, nothing shown yet.
+    void ShowComposition();
+    // 默写 with 挖空: the verse with its drug mentions as cells. False when no blanks are asked.
+    bool ShowBlanks();
+    // A checked 组成 or 挖空 item: its marks, score and note. False for the other ways.
+    bool ShowDrugsChecked();
+
     QPlainTextEdit *m_answer;
     platform::TButton *m_check;
     platform::TButton *m_showAnswer;

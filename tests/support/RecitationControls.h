@@ -39,9 +39,11 @@ struct RecitationControls
           Hint(RecitationChild<QCheckBox>(w, "RecitationHint")),
           Readings(RecitationChild<QCheckBox>(w, "RecitationReadings")),
           Speak(RecitationChild<QCheckBox>(w, "RecitationSpeak")),
+          Blanks(RecitationChild<QCheckBox>(w, "RecitationBlanks")),
           Repeats(RecitationChild<QComboBox>(w, "RecitationRepeats")),
           Start(RecitationChild<platform::TButton>(w, "RecitationStart")),
           Export(RecitationChild<platform::TButton>(w, "RecitationExport")),
+          CardContent(RecitationChild<QComboBox>(w, "RecitationCardContent")),
           Progress(RecitationChild<platform::TLabel>(w, "RecitationProgress")),
           Prompt(RecitationChild<platform::TLabel>(w, "RecitationPrompt")),
           Verse(RecitationChild<platform::TLabel>(w, "RecitationVerse")),
@@ -78,9 +80,11 @@ struct RecitationControls
     QCheckBox *Hint;
     QCheckBox *Readings;
     QCheckBox *Speak;
+    QCheckBox *Blanks; // 挖空 in 默写
     QComboBox *Repeats;
     platform::TButton *Start;
     platform::TButton *Export;
+    QComboBox *CardContent; // 卡片内容 of 导出卡片…
     platform::TLabel *Progress;
     platform::TLabel *Prompt;
     platform::TLabel *Verse;
