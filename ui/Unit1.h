@@ -60,6 +60,13 @@ public:
     // Ctrl+P and the panes' "注音": the readings above the text of a pane, on or off (off at
     // the start); the key switches the pane of the page shown.
     void ToggleReadings(platform::TMemo *pane);
+    // Ctrl+T and the panes' and 背诵's "简/繁": both panes, the category list and 背诵 in
+    // traditional characters, or back (PaneScript.h); for the run only.
+    void ToggleScript();
+    bool ShowsTraditional() const;
+
+signals:
+    void ScriptChanged(bool traditional);
 
 private:
     void OpenLinkTarget(int row);
@@ -67,6 +74,7 @@ private:
     // position, where the reader asked for the menu.
     void AddRecitationEntries(QMenu *menu, int position);
     void AddReadingsEntry(QMenu *menu, platform::TMemo *pane);
+    void AddScriptEntry(QMenu *menu);
     // Both panes' "朗读", the last of the reader's entries; disabled with the reason as its tip
     // where no voice is to be had.
     void AddSpeechEntry(QMenu *menu, platform::TMemo *pane, int position);

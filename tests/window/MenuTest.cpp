@@ -272,7 +272,7 @@ void MenuTest::readerEntriesEndTheMenu_data()
 }
 
 // After the edit's own entries and a separator (the list has none of its own): find and the
-// three text sizes, and in the panes 注音 and 朗读, each with its key in the key column.
+// three text sizes, and in the panes 注音, 简/繁 and 朗读, each with its key in the key column.
 void MenuTest::readerEntriesEndTheMenu()
 {
     QFETCH(Target, target);
@@ -282,9 +282,9 @@ void MenuTest::readerEntriesEndTheMenu()
     QStringList expected{
         QStringLiteral("查找…\tCtrl+F"), QStringLiteral("放大\tCtrl+="),
         QStringLiteral("缩小\tCtrl+-"), QStringLiteral("原始大小\tCtrl+0")};
-    // A pane's menu ends with 注音 and 朗读 (the list has no text to read).
+    // A pane's menu ends with 注音, 简/繁 and 朗读 (the list has no text to read).
     if (afterEditEntries)
-        expected << QStringLiteral("注音\tCtrl+P") << QStringLiteral("朗读\tCtrl+L");
+        expected << QStringLiteral("注音\tCtrl+P") << QStringLiteral("简/繁\tCtrl+T") << QStringLiteral("朗读\tCtrl+L");
     QStringList tail, before;
     bool separatorBefore = false;
     QVERIFY(WithMenuOf(widget, false, [&](QMenu *menu) {
