@@ -33,6 +33,9 @@ struct CarriedLines
     QHash<QString, QString> traditional;
     QHash<QString, QString> simplified;
     QSet<char16_t> simplifiedCharacters;
+    // The carried texts whole, one line a line, for the parts of a line.
+    QString simplifiedWhole;
+    QString traditionalWhole;
 
     CarriedLines()
     {
@@ -42,6 +45,10 @@ struct CarriedLines
         for (const auto &[simplifiedText, traditionalText] : texts) {
             const QStringList s = LinesOf(simplifiedText);
             const QStringList t = LinesOf(traditionalText);
+            if (s.size() == t.size()) {
+                simplifiedWhole += s.join(QLatin1Char('\n')) + QLatin1Char('\n');
+                traditionalWhole += t.join(QLatin1Char('\n')) + QLatin1Char('\n');
+            }
             for (qsizetype i = 0; i < s.size() && i < t.size(); ++i) {
                 traditional.insert(s[i], t[i]);
                 simplified.insert(t[i], s[i]);
@@ -150,6 +157,18 @@ QString PaneScript::AsSimplified(const QString &typed)
         return c.unicode() < 0x2E80 || known.contains(c.unicode());
     });
     return plain ? typed : Converter().ToSimplified(typed);
+}
+
+QString PaneScript::AsTraditional(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const CarriedLines &carried = Carried();
+    if (!text.contains(QLatin1Char('\n'))) {
+        if (const qsizetype at = carried.simplifiedWhole.indexOf(text); at >= 0)
+            return carried.traditionalWhole.mid(at, text.size());
+    }
+    return Converter().ToTraditional(text);
 }
 
 void PaneScript::Set(Script script)

@@ -41,6 +41,10 @@ public:
     // What the reader typed (a query, an answer) in simplified characters: the converter's, or
     // the text as it is where every character of it stands in the carried simplified texts.
     static QString AsSimplified(const QString &typed);
+    // A part of the verse (a half line, a name) or any simplified text in traditional
+    // characters: as the carried traditional text writes it where the part stands in the
+    // carried simplified text, else the converter's.
+    static QString AsTraditional(const QString &text);
 
 signals:
     void ScriptChanged(PaneScript::Script script);

@@ -6,6 +6,7 @@
 #include "Cards.h"
 #include "CardsExport.h"
 #include "PaneDocument.h"
+#include "PaneScript.h"
 #include "Platform.h"
 #include "Readings.h"
 #include "RecitationMarks.h"
@@ -13,6 +14,7 @@
 #include "Speech.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -102,6 +104,15 @@ RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
     setAccessibleName(QStringLiteral("背诵"));
     setModal(false);
     setFont(owner->font());
+    // An answer or a name typed in traditional characters is checked as simplified.
+    m_session.SetTypedReader([](std::u16string_view typed) { return U(PaneScript::AsSimplified(Q(typed))); });
+    // 简/繁, as in the main window: the verse's menu and Ctrl+T.
+    ScriptAction = new QAction(QStringLiteral("简/繁"), this);
+    ScriptAction->setObjectName(QStringLiteral("RecitationScript"));
+    ScriptAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    ScriptAction->setCheckable(true);
+    addAction(ScriptAction);
+    connect(ScriptAction, &QAction::triggered, this, Guarded([this] { emit ScriptAsked(); }));
 
     QGridLayout *choices = BuildChoices();
     Pages = new QStackedWidget(this);
@@ -237,6 +248,8 @@ QWidget *RecitationWindow::BuildRunPage()
     Verse->setTextFormat(Qt::RichText);
     Verse->setFocusPolicy(Qt::StrongFocus);
     Verse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Verse->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Verse->addAction(ScriptAction);
     QFont verseFont = m_owner->font();
     verseFont.setFamilies({QStringLiteral("宋体")});
     verseFont.setPixelSize(20);
@@ -631,7 +644,7 @@ void RecitationWindow::ShowItem()
     Check->setEnabled(!checked);
     switch (way) {
     case Way::Reveal:
-        Prompt->setText(Q(entry.name));
+        Prompt->setText(Shown(Q(entry.name)));
         Actions->setCurrentIndex(JudgePage);
         Reveal(false);
         Verse->setFocus(Qt::OtherFocusReason);
@@ -639,10 +652,10 @@ void RecitationWindow::ShowItem()
     case Way::Write:
     case Way::NextHalf:
         if (way == Way::Write) {
-            Prompt->setText(Q(entry.name));
+            Prompt->setText(Shown(Q(entry.name)));
         } else {
             const QString prompt = QStringLiteral("%1：%2").arg(Q(entry.name), Q(item.cue));
-            Prompt->setText(Readings->isChecked() ? VerseLinesHtml({prompt}, ReadingsFor({prompt})) : prompt);
+            Prompt->setText(Readings->isChecked() ? VerseLinesHtml({Shown(prompt)}, ReadingsFor({prompt})) : Shown(prompt));
         }
         Verse->clear();
         Verse->setAccessibleDescription(QString());
@@ -653,9 +666,9 @@ void RecitationWindow::ShowItem()
         Answer->setFocus(Qt::OtherFocusReason);
         break;
     case Way::Follow:
-        Prompt->setText(Q(entry.name));
+        Prompt->setText(Shown(Q(entry.name)));
         Actions->setCurrentIndex(FollowPage);
-        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), false,
+        Verse->setText(HiddenVerseHtml(Shown(Strings(item.halves)), Bools(item.lineEnds), m_session.Shown(), false,
                                        ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(Strings(item.halves).mid(0, m_session.Shown()).join(QStringLiteral("，")));
         Pause->setText(QStringLiteral("暂停"));
@@ -665,7 +678,7 @@ void RecitationWindow::ShowItem()
     case Way::Name: {
         Prompt->setText(QStringLiteral("这是哪一方？"));
         const QStringList hidden = Strings(morvasti::VerseWithNameHidden(entry));
-        Verse->setText(VerseLinesHtml(hidden, ReadingsFor(hidden)));
+        Verse->setText(VerseLinesHtml(Shown(hidden), ReadingsFor(hidden)));
         Verse->setAccessibleDescription(QStringLiteral("方名已遮住；按 1 到 4 选出方名，或写出方名"));
         const std::vector<std::int32_t> &choices = m_session.Choices();
         for (int i = 0; i < 4; ++i) {
@@ -673,7 +686,7 @@ void RecitationWindow::ShowItem()
             Choices[i]->setVisible(has);
             Choices[i]->setEnabled(has && !checked);
             if (has) {
-                const QString name = Q(m_session.RunEntries().entries[choices[i]].name);
+                const QString name = Shown(Q(m_session.RunEntries().entries[choices[i]].name));
                 Choices[i]->setText(QStringLiteral("%1  %2").arg(i + 1).arg(name));
                 Choices[i]->setAccessibleName(name);
             }
@@ -699,7 +712,7 @@ void RecitationWindow::ShowHint()
     const morvasti::RecitationItem &item = m_session.Item();
     switch (m_session.RunWay()) {
     case Way::Reveal:
-        Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), m_session.Shown(), m_session.Hint(),
+        Verse->setText(HiddenVerseHtml(Shown(Strings(item.halves)), Bools(item.lineEnds), m_session.Shown(), m_session.Hint(),
                                        ReadingsFor(Strings(item.halves))));
         break;
     case Way::Write: {
@@ -708,7 +721,7 @@ void RecitationWindow::ShowHint()
             Verse->clear();
             break;
         }
-        Verse->setText(HintedVerseHtml(Strings(item.halves), Bools(item.lineEnds), Bools(hinted),
+        Verse->setText(HintedVerseHtml(Shown(Strings(item.halves)), Bools(item.lineEnds), Bools(hinted),
                                        ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(QStringLiteral("首字提示"));
         break;
@@ -783,7 +796,7 @@ void RecitationWindow::Reveal(bool all)
         m_session.Reveal(true);
     const morvasti::RecitationItem &item = m_session.Item();
     const int shown = m_session.Shown();
-    Verse->setText(HiddenVerseHtml(Strings(item.halves), Bools(item.lineEnds), shown, m_session.Hint(),
+    Verse->setText(HiddenVerseHtml(Shown(Strings(item.halves)), Bools(item.lineEnds), shown, m_session.Hint(),
                                    ReadingsFor(Strings(item.halves))));
     if (shown == int(item.halves.size()))
         Verse->setAccessibleDescription(Strings(item.halves).join(QStringLiteral("，")));
@@ -818,12 +831,12 @@ void RecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
     const morvasti::RecitationItem &item = m_session.Item();
     const bool right = m_session.Right();
     if (m_session.RunWay() == Way::Name) {
-        const QString name = Q(m_session.NameShown());
+        const QString name = Shown(Q(m_session.NameShown()));
         // The verse as written, the name in it, once answered.
         QStringList lines;
         for (const morvasti::VerseLine &line : m_session.RunEntries().entries[item.entry].verse)
             lines << Q(line.first) + (line.second.empty() ? QString() : QStringLiteral("　") + Q(line.second));
-        Verse->setText(VerseLinesHtml(lines, ReadingsFor(lines)));
+        Verse->setText(VerseLinesHtml(Shown(lines), ReadingsFor(lines)));
         Prompt->setText(QStringLiteral("这是哪一方？%1").arg(name));
         Note->setText(m_session.GaveUp() ? QStringLiteral("答案：%1，稍后再练").arg(name)
                       : right          ? QStringLiteral("对：%1").arg(name)
@@ -834,7 +847,7 @@ void RecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
     } else {
         const morvasti::RecitationResult &result = m_session.Result();
         const QString score = Q(m_session.ScoreText());
-        Verse->setText(MarkedVerseHtml(result, Strings(item.halves), Bools(item.lineEnds),
+        Verse->setText(MarkedVerseHtml(Shown(result, Strings(item.halves)), Shown(Strings(item.halves)), Bools(item.lineEnds),
                                        ReadingsFor(Strings(item.halves))));
         Verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
         Score->setText(score);
@@ -971,7 +984,7 @@ void RecitationWindow::ExportCards()
     }
     QString error;
     const QString path = cards_export::Save(this, cards_export::SuggestedName(Q(m_session.ScopeName())),
-                                            morvasti::CardsText(now, entries), &error);
+                                            CardsInScript(morvasti::CardsText(now, entries)), &error);
     if (path.isEmpty()) {
         if (!error.isEmpty()) {
             Note->setText(error);
@@ -1180,6 +1193,68 @@ VerseReadings RecitationWindow::ReadingsFor(const QStringList &parts) const
         out.parts << readings;
     }
     return out;
+}
+
+void RecitationWindow::SetTraditional(bool traditional)
+{
+    ScriptAction->setChecked(traditional);
+    if (m_traditional == traditional)
+        return;
+    m_traditional = traditional;
+    ShowVerseAgain();
+}
+
+QString RecitationWindow::Shown(const QString &text) const
+{
+    return m_traditional ? PaneScript::AsTraditional(text) : text;
+}
+
+QStringList RecitationWindow::Shown(const QStringList &texts) const
+{
+    if (!m_traditional)
+        return texts;
+    QStringList out;
+    out.reserve(texts.size());
+    for (const QString &text : texts)
+        out << PaneScript::AsTraditional(text);
+    return out;
+}
+
+// The marks of a check with the verse's characters as shown: the marks follow the verse's
+// characters in order, and the shown halves have them at the same places.
+morvasti::RecitationResult RecitationWindow::Shown(const morvasti::RecitationResult &result,
+                                                  const QStringList &halves) const
+{
+    if (!m_traditional)
+        return result;
+    QList<std::pair<char32_t, char32_t>> pairs;
+    const QStringList shown = Shown(halves);
+    for (qsizetype h = 0; h < halves.size(); ++h) {
+        const QList<uint> from = halves[h].toUcs4();
+        const QList<uint> to = shown[h].toUcs4();
+        for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
+            pairs.append({char32_t(from[i]), char32_t(to[i])});
+    }
+    morvasti::RecitationResult out = result;
+    qsizetype at = 0;
+    for (morvasti::CharMark &mark : out.marks) {
+        if (mark.kind == morvasti::MarkKind::Extra)
+            continue;
+        qsizetype look = at;
+        while (look < pairs.size() && pairs[look].first != mark.expected)
+            ++look;
+        if (look == pairs.size())
+            continue;
+        mark.expected = pairs[look].second;
+        at = look + 1;
+    }
+    return out;
+}
+
+// The cards in the script shown: the ids are made from the simplified entries, so they stay.
+std::string RecitationWindow::CardsInScript(const std::string &cards) const
+{
+    return m_traditional ? PaneScript::AsTraditional(QString::fromStdString(cards)).toStdString() : cards;
 }
 
 // The verse shown again as it stands (注音 switched, the text size changed); nothing is said.

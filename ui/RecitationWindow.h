@@ -9,6 +9,7 @@
 
 #include <random>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -67,6 +68,10 @@ public:
     void RetryMissed();
     void ExportCards();
     void OpenSummaryRow(int row);
+    // The verse, the names and the cards in traditional characters (简/繁 of the main window);
+    // what is checked stays the simplified verse.
+    void SetTraditional(bool traditional);
+    bool ShowsTraditional() const { return m_traditional; }
 
     // 跟读's Space: a pause, or on from where it paused (the half being read is read again).
     void PauseOrContinue();
@@ -114,6 +119,11 @@ public:
     QStackedWidget *Pages = nullptr;   // the run, the summary, the empty message
     QStackedWidget *Actions = nullptr; // per way: judge, type, choose
     QScrollArea *PagesView = nullptr;  // the pages scroll where the screen has no room for them
+    QAction *ScriptAction = nullptr;   // 简/繁 (Ctrl+T)
+
+signals:
+    // The reader asked for 简/繁 here: the main window switches, and calls SetTraditional.
+    void ScriptAsked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -129,6 +139,10 @@ private:
 
     void ReadPane();
     bool MayReplaceRun();
+    QString Shown(const QString &text) const;
+    QStringList Shown(const QStringList &texts) const;
+    morvasti::RecitationResult Shown(const morvasti::RecitationResult &result, const QStringList &halves) const;
+    std::string CardsInScript(const std::string &cards) const;
     void BeginRun();
     void ShowDifference();
     void VerseShown();
@@ -159,6 +173,7 @@ private:
     morvasti::RecitationSession m_session;
     std::mt19937 m_random;
     bool m_placed = false;
+    bool m_traditional = false;
     bool m_showing = false; // the window sets the answer's text itself
     bool m_paneChanged = false; // the pane's text changed during the run
 

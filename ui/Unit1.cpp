@@ -281,8 +281,12 @@ void TForm1::FindAgain(bool backwards)
 
 void TForm1::OpenRecitation()
 {
-    if (!m_recitationWindow)
+    if (!m_recitationWindow) {
         m_recitationWindow = new RecitationWindow(this, Memo2);
+        m_recitationWindow->SetTraditional(ShowsTraditional());
+        connect(m_recitationWindow, &RecitationWindow::ScriptAsked, this, Guarded([this] { ToggleScript(); }));
+        connect(this, &TForm1::ScriptChanged, m_recitationWindow, &RecitationWindow::SetTraditional);
+    }
     m_recitationWindow->Open();
 }
 

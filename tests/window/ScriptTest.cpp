@@ -117,6 +117,7 @@ void ScriptTest::switchShowsTheTraditionalTextsAndKeepsThePlace()
     QVERIFY(traditional0 != category0);
     QVERIFY(m_verseTraditional.contains(QStringLiteral("、") + traditional0));
 
+    Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_T, Qt::ControlModifier);
