@@ -14,6 +14,7 @@
 #include "Core.h"
 
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -64,6 +65,7 @@ class ScriptTest : public QObject
 
 private slots:
     void initTestCase();
+    void converterLoadsAtItsFirstConversion();
     void switchShowsTheTraditionalTextsAndKeepsThePlace();
     void categoryJumpInTraditional();
     void findInEitherScript_data();
@@ -90,6 +92,24 @@ void ScriptTest::cleanup()
     QVERIFY(RestoreForm1());
     QVERIFY(!Form1->ShowsTraditional());
     QCOMPARE(Form1->Memo2->Text(), m_verse);
+}
+
+// Nothing of the converter is loaded at start-up, nor for the switch of the carried texts; the
+// first edit in 繁 loads it. (Runs first: the tests after it convert.)
+void ScriptTest::converterLoadsAtItsFirstConversion()
+{
+    const auto loaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libopencc");
+    };
+    QVERIFY(!loaded());
+    Form1->ToggleScript();
+    QCOMPARE(Form1->Memo2->Text(), m_verseTraditional);
+    QVERIFY(!loaded());
+    Form1->Memo2->moveCursor(QTextCursor::End);
+    Form1->Memo2->insertPlainText(QStringLiteral("姜"));
+    QTRY_VERIFY(Form1->Memo2->Text().endsWith(QStringLiteral("薑\r\n")));
+    QVERIFY(loaded());
 }
 
 // The menu entry and Ctrl+T switch both panes and the list; caret, selection and the top line
