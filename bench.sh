@@ -73,8 +73,15 @@ gb() { awk -F, -v name="$2" 'index($1, "\"" name "/") == 1 && $1 ~ /_median"$/ {
 # field of a process_timer row: 2 median ms, 4 median peak KiB
 pt() { awk -v name="$2" -v f="$3" '$1 == name { print $f }' "$1"; }
 
+# The figure padded to 44 columns: awk pads by bytes, and a Chinese character is three bytes of
+# UTF-8 in two columns, so the padding grows by one byte for each.
+pad44() {
+    _bytes=$(printf '%s' "$1" | LC_ALL=C wc -c)
+    _chars=$(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m)
+    printf "%-$(( 44 + (_bytes - _chars) / 2 ))s" "$1"
+}
 row() { # figure value baseline unit goal-kind goal
-    awk -v fig="$1" -v v="$2" -v b="$3" -v unit="$4" -v kind="$5" -v goal="$6" 'BEGIN {
+    awk -v fig="$(pad44 "$1")" -v v="$2" -v b="$3" -v unit="$4" -v kind="$5" -v goal="$6" 'BEGIN {
         if (v == "" || b == "") { printf "| %-44s | %-12s | %-12s | %-6s | %-16s | %-4s |\n", fig, "not measured", "", "", "", "-"; exit }
         ratio = b > 0 ? v / b : 0
         if (kind == "ref") { printf "| %-44s | %-12s | %-12s | %5.2fx | %-16s | %-4s |\n", fig, sprintf(unit == "MiB" ? "%.1f %s" : "%.2f %s", v, unit), sprintf(unit == "MiB" ? "%.1f %s" : "%.2f %s", b, unit), ratio, "(no goal)", "-"; exit }
@@ -121,6 +128,9 @@ row "  reference: readings kept, made once" "$(gb "$g" TextReadingsOfVerse)" "$(
 d="$out/drugs.csv"
 row "Drug mentions of the carried verse" "$(gb "$d" MentionsOfVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
 row "Drug mentions, two lines inserted at the top" "$(gb "$d" MentionsOfShiftedVerse)" "$(gb "$d" VerseEntries)" ms ratio 1
+# Find by drug: 黄芪's places (芪 alone too) and the formulas holding it; base: the find of the
+# two characters on the same text.
+row "Find by drug (黄芪), carried text" "$(gb "$d" FindByDrug)" "$(gb "$d" FindText)" ms ratio 2
 row "  reference: the drug layer read, first use" "$(gb "$d" LayerRead)" "$(gb "$d" VerseEntries)" ms ref 0
 for where in offscreen xvfb; do
     f="$out/startup-$where.txt"
@@ -154,6 +164,8 @@ row "Find keystroke, pinyin query, carried text (base: edit)" "$(gb "$k" KeyPiny
 p="$out/readings-pane.csv"
 row "Verse pane frame, 注音 on/off" "$(gb "$p" FrameWithReadings)" "$(gb "$p" FrameWithout)" ms ratio 2
 row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithReadings)" "$(gb "$p" FrameWithout)" ms abs 16
+# The same frame with 药名's lines under the drug names against it without.
+row "Verse pane frame, 药名 on/off" "$(gb "$p" FrameWithDrugNames)" "$(gb "$p" FrameWithout)" ms ratio 1.2
 # 简/繁: both panes and the list switched, to the verse pane painted (base: the pane repainted);
 # a frame of the verse pane in 繁 against the same in 简; 10,000 characters pasted in 繁,
 # converted and painted, against the same paste in 简 (a freeze is a tenth of a second).

@@ -5,9 +5,12 @@
 // carried lines and its mentions placed), against reading its entries once (ReadVerseEntries,
 // which also walks every line); the same on the verse with two lines inserted at its top, so that
 // no line stands where it stood; and, for reference, the layer read from its files, the cost of
-// the first use. One counter name for all ("count"), as the CSV output needs.
+// the first use. Find by drug (黄芪, its 35 places and the formulas holding it) against a find of
+// the two characters (FindOccurrences, 9 hits) on the same text. One counter name for all
+// ("count"), as the CSV output needs.
 #include "CarriedTexts.h"
 #include "DrugTexts.h"
+#include "DrugFind.h"
 #include "Drugs.h"
 #include "TextFixtures.h"
 
@@ -58,6 +61,25 @@ void LayerRead(benchmark::State &state)
     state.counters["count"] = static_cast<double>(morvasti::CarriedDrugs().Formulas().size());
 }
 
+void FindText(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto found = morvasti::FindOccurrences(Verse(), u"黄芪");
+        benchmark::DoNotOptimize(found.hits.data());
+    }
+    state.counters["count"] = static_cast<double>(morvasti::FindOccurrences(Verse(), u"黄芪").hits.size());
+}
+
+void FindByDrug(benchmark::State &state)
+{
+    const auto &layer = morvasti::CarriedDrugs(); // read before the timing, as for the mentions
+    for (auto _ : state) {
+        auto found = morvasti::FindDrug(layer, Verse(), u"黄芪");
+        benchmark::DoNotOptimize(found.found.hits.data());
+    }
+    state.counters["count"] = static_cast<double>(morvasti::FindDrug(layer, Verse(), u"黄芪").found.hits.size());
+}
+
 } // namespace
 
 // Nine repetitions each; bench.sh interleaves them at random so that drift of the machine hits
@@ -66,5 +88,7 @@ BENCHMARK(VerseEntries)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(MentionsOfVerse)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(MentionsOfShiftedVerse)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(LayerRead)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FindText)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(FindByDrug)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -3,8 +3,10 @@
 //
 // The verse pane with 注音 in the real window: one frame of the pane painted with the readings
 // against the same frame without them, and a page scrolled with the readings on, from the
-// scroll to the frame painted, the page's readings made afresh (as when it is first shown).
+// scroll to the frame painted, the page's readings made afresh (as when it is first shown); and
+// one frame with 药名's lines under the drug names against the same frame without them.
 #include "WindowBenchMain.h"
+#include "PaneDocument.h"
 #include "PaneReadings.h"
 #include "Unit1.h"
 
@@ -57,6 +59,15 @@ void Frame(benchmark::State &state, bool readings)
 void FrameWithout(benchmark::State &state) { Frame(state, false); }
 void FrameWithReadings(benchmark::State &state) { Frame(state, true); }
 
+// The same frame as FrameWithout with 药名 on (its mentions read before the first round).
+void FrameWithDrugNames(benchmark::State &state)
+{
+    PaneDocument *document = PaneDocument::Of(Form1->Memo2);
+    document->SetDrugNamesShown(true);
+    TimePaints(state, VersePane(false), [] {});
+    document->SetDrugNamesShown(false);
+}
+
 // A page down (from the top again at the end), painted at once, with no readings kept from
 // before: every line that comes into view has its readings made.
 void ScrollPageWithReadings(benchmark::State &state)
@@ -75,6 +86,7 @@ void ScrollPageWithReadings(benchmark::State &state)
 
 BENCHMARK(FrameWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FrameWithReadings)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FrameWithDrugNames)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ScrollPageWithReadings)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char *argv[])

@@ -157,7 +157,7 @@ void Compare(benchmark::State &state, const std::u16string &verse, const std::u1
 void Check(benchmark::State &state, const std::u16string &typed)
 {
     morvasti::RecitationSession started;
-    started.SetText(Text());
+    started.SetEntries(morvasti::ReadOwnVerseEntries(Text()));
     started.SetCaret(LongestEntryAt());
     started.SetWay(morvasti::RecitationWay::Write);
     if (started.Start(1) != morvasti::StartOutcome::Started)

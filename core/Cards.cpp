@@ -177,6 +177,19 @@ std::string CompositionCardId(const VerseEntries &entries, const VerseEntry &ent
                                    Utf16FromUtf8(std::to_string(sameNameBefore))});
 }
 
+std::string EditedCompositionCardId(const VerseEntries &entries, const VerseEntry &entry, std::u16string_view formula,
+                                   std::int32_t sameNameBefore)
+{
+    std::vector<std::u16string> parts{std::u16string(CategoryName(entries, entry)), CardSection(entry),
+                                      std::u16string(entry.name), std::u16string(formula),
+                                      Utf16FromUtf8(std::to_string(sameNameBefore)), u"改"};
+    for (const VerseLine &line : entry.verse) {
+        parts.emplace_back(line.first);
+        parts.emplace_back(line.second);
+    }
+    return HashedId("morvasti-c", parts);
+}
+
 std::string CompositionCardsText(const VerseEntries &entries, const std::vector<std::int32_t> &scope,
                                  const DrugLayer &layer)
 {
@@ -192,6 +205,7 @@ std::string CompositionCardsText(const VerseEntries &entries, const std::vector<
         const std::u16string section = CardSection(entry);
         const std::string verse = VerseBack(entry);
         const std::string tags = Tags(category, section);
+        const bool edited = DifferenceFromBook(entries, index).Differs();
         std::vector<std::u16string_view> named;
         for (const FormulaId id : layer.FormulasOfEntry(code, entry.name)) {
             const Formula *formula = layer.FormulaAt(id);
@@ -208,7 +222,8 @@ std::string CompositionCardsText(const VerseEntries &entries, const std::vector<
                     drugs += u"（煎加）";
             }
             AppendCard(out, EscapedHtml(formula->name), EscapedHtml(drugs) + "<br>" + verse, category, tags,
-                       CompositionCardId(entries, entry, formula->name, before));
+                       edited ? EditedCompositionCardId(entries, entry, formula->name, before)
+                              : CompositionCardId(entries, entry, formula->name, before));
         }
     }
     return out;

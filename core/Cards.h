@@ -58,10 +58,14 @@ std::string CardsText(const VerseEntries &entries, const std::vector<std::int32_
 // those made from it or named beside it, as DrugLayer::FormulasOfEntry gives them). The front
 // is the formula's name, the back its drugs in full names in the verse's order, joined by "、"
 // (a drug added at decocting followed by "（煎加）"), then "<br>" and the entry's verse as on
-// the verse card. Deck and tags are the verse card's. The id is "morvasti-c" and 16 hex digits of a hash of category, section, entry name, formula name and
-// the formula's place among the entry's formulas of that name, so never a verse card's id.
+// the verse card. Deck and tags are the verse card's. The id is "morvasti-c" and 16 hex digits
+// of a hash of category, section, entry name, formula name and the formula's place among the
+// entry's formulas of that name, so never a verse card's id. As with the verse cards, an entry of
+// the book whose verse was edited gives ids of their own, made from its verse too.
 std::string CompositionCardId(const VerseEntries &entries, const VerseEntry &entry, std::u16string_view formula,
                               std::int32_t sameNameBefore);
+std::string EditedCompositionCardId(const VerseEntries &entries, const VerseEntry &entry, std::u16string_view formula,
+                                   std::int32_t sameNameBefore);
 
 // The header lines and the composition cards of the entries given, in their order; an entry
 // whose verse names no formula of the layer (an edited heading) gives none.

@@ -98,6 +98,7 @@ DrugLayer::DrugLayer(std::string_view verse, std::string_view verseDrugs, std::s
     ReadMentions(verseDrugs);
     ReadCompositions(compositions);
     IndexLines();
+    ReadEntries();
     for (std::size_t k = 0; k < drugs_.size(); ++k)
         drugsByName_.emplace_back(drugs_[k].name, static_cast<DrugId>(k));
     std::sort(drugsByName_.begin(), drugsByName_.end());
@@ -108,7 +109,7 @@ DrugId DrugLayer::InternDrug(std::u16string_view name)
 {
     const auto [it, added] = drugIds_.try_emplace(std::u16string(name), static_cast<DrugId>(drugs_.size()));
     if (added)
-        drugs_.push_back({it->first, {}, {}, {}});
+        drugs_.push_back({it->first, {}, {}, {}, 0, false});
     return it->second;
 }
 
@@ -162,6 +163,8 @@ void DrugLayer::ReadMentions(std::string_view verseDrugs)
     for (std::size_t n = rows.size(); n < lines_.size(); ++n)
         lines_[n].mentionsBegin = lines_[n].mentionsEnd = static_cast<std::uint32_t>(mentions_.size());
     totalMentions_ = mentions_.size();
+    for (const LineMention &mention : mentions_)
+        ++drugs_[mention.drug].places;
     forms.resize(drugs_.size());
     for (std::size_t k = 0; k < drugs_.size(); ++k) {
         std::vector<std::pair<std::u16string, std::size_t>> counted(forms[k].begin(), forms[k].end());
@@ -303,19 +306,32 @@ void DrugLayer::IndexLines()
             lines_[n].orderedGroup = static_cast<std::int32_t>(orderedGroups_.size());
         orderedGroups_.push_back(numbers);
     }
+    for (const auto &group : orderedGroups_) {
+        for (const auto n : group) {
+            for (std::uint32_t m = lines_[n].mentionsBegin; m < lines_[n].mentionsEnd; ++m)
+                drugs_[mentions_[m].drug].onOrderedCopy = true;
+        }
+    }
     const std::hash<std::u16string_view> hash;
     for (const auto &[text, numbers] : copies)
         lineHashes_.emplace_back(hash(text), numbers.front());
     std::sort(lineHashes_.begin(), lineHashes_.end());
 }
 
-std::vector<DrugMention> DrugLayer::MentionsOf(std::u16string_view wholeText) const
+std::size_t DrugLayer::CarriedLineEqualTo(std::u16string_view line) const
 {
-    const auto text =
-        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
-    std::vector<DrugMention> out;
-    out.reserve(std::min(totalMentions_, text.size() / 2));
-    const std::hash<std::u16string_view> hash;
+    const std::size_t h = std::hash<std::u16string_view>()(line);
+    auto it = std::lower_bound(lineHashes_.begin(), lineHashes_.end(), std::make_pair(h, std::uint32_t{0}));
+    for (; it != lineHashes_.end() && it->first == h; ++it) {
+        if (LineText(lines_[it->second]) == line)
+            return it->second;
+    }
+    return lines_.size();
+}
+
+template <typename Found>
+void DrugLayer::MatchLines(std::u16string_view text, Found found) const
+{
     std::vector<std::uint32_t> seen(orderedGroups_.size(), 0); // copies met so far, by group
     std::size_t expected = 0; // the carried line after the one matched last
     std::int32_t number = 0;
@@ -331,37 +347,37 @@ std::vector<DrugMention> DrugLayer::MentionsOf(std::u16string_view wholeText) co
             continue;
 
         // Most lines stand where they stood after the line matched last; any other is looked up.
-        std::size_t carried = lines_.size();
-        if (expected < lines_.size() && LineText(lines_[expected]) == line) {
-            carried = expected;
-        } else {
-            const std::size_t h = hash(line);
-            auto it = std::lower_bound(lineHashes_.begin(), lineHashes_.end(), std::make_pair(h, std::uint32_t{0}));
-            for (; it != lineHashes_.end() && it->first == h; ++it) {
-                if (LineText(lines_[it->second]) == line) {
-                    carried = it->second;
-                    break;
-                }
-            }
-            if (carried == lines_.size())
-                continue;
-        }
+        std::size_t carried = expected < lines_.size() && LineText(lines_[expected]) == line
+                                  ? expected
+                                  : CarriedLineEqualTo(line);
+        if (carried == lines_.size())
+            continue;
         expected = carried + 1;
-        const CarriedLine *from = &lines_[carried];
-        if (from->orderedGroup >= 0) {
-            const auto group = static_cast<std::size_t>(from->orderedGroup);
+        if (lines_[carried].orderedGroup >= 0) {
+            const auto group = static_cast<std::size_t>(lines_[carried].orderedGroup);
             const auto &copies = orderedGroups_[group];
             const std::uint32_t k = seen[group]++;
             if (k >= copies.size())
                 continue;
-            from = &lines_[copies[k]];
+            carried = copies[k];
             expected = copies[k] + 1u;
         }
-        for (std::uint32_t m = from->mentionsBegin; m < from->mentionsEnd; ++m) {
+        found(number, lineStart, static_cast<std::uint32_t>(carried));
+    }
+}
+
+std::vector<DrugMention> DrugLayer::MentionsOf(std::u16string_view wholeText) const
+{
+    const auto text =
+        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    std::vector<DrugMention> out;
+    out.reserve(std::min(totalMentions_, text.size() / 2));
+    MatchLines(text, [&](std::int32_t number, std::int32_t lineStart, std::uint32_t carried) {
+        for (std::uint32_t m = lines_[carried].mentionsBegin; m < lines_[carried].mentionsEnd; ++m) {
             const LineMention &mention = mentions_[m];
             out.push_back({lineStart + mention.start, mention.length, number, mention.drug});
         }
-    }
+    });
     return out;
 }
 
@@ -370,6 +386,152 @@ std::vector<DrugMention> DrugLayer::PlacesOf(std::u16string_view wholeText, Drug
     auto mentions = MentionsOf(wholeText);
     std::erase_if(mentions, [drug](const DrugMention &m) { return m.drug != drug; });
     return mentions;
+}
+
+std::vector<std::u16string_view> DrugLayer::FormsToSearch(std::span<const DrugId> drugs) const
+{
+    std::vector<std::u16string_view> forms;
+    for (const DrugId drug : drugs) {
+        if (drug >= drugs_.size())
+            continue;
+        for (const auto &form : drugs_[drug].forms) {
+            if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
+                forms.push_back(form);
+        }
+    }
+    std::vector<std::u16string_view> searched;
+    for (const auto form : forms) {
+        if (std::none_of(forms.begin(), forms.end(), [&](std::u16string_view other) {
+                return other.size() < form.size() && form.find(other) != std::u16string_view::npos;
+            }))
+            searched.push_back(form);
+    }
+    return searched;
+}
+
+std::vector<DrugLayer::Place> DrugLayer::PlacesOnLines(std::u16string_view wholeText, std::span<const DrugId> drugs,
+                                                       std::span<const LineAt> lines) const
+{
+    const auto text =
+        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    const auto wanted = [&](DrugId d) { return std::find(drugs.begin(), drugs.end(), d) != drugs.end(); };
+    std::vector<Place> out;
+    const auto place = [&](std::int32_t number, std::int32_t lineStart, std::uint32_t carried) {
+        for (std::uint32_t m = lines_[carried].mentionsBegin; m < lines_[carried].mentionsEnd; ++m) {
+            const LineMention &mention = mentions_[m];
+            if (!wanted(mention.drug))
+                continue;
+            const std::int32_t start = lineStart + mention.start;
+            // A span naming two of the drugs, or lying inside one already placed, is placed once.
+            if (!out.empty() && start < out.back().mention.start + out.back().mention.length)
+                continue;
+            out.push_back({{start, mention.length, number, mention.drug}, carried});
+        }
+    };
+    // Named on a copy of a line that the verse holds twice with different mentions?
+    if (std::any_of(drugs.begin(), drugs.end(), [&](DrugId d) { return d < drugs_.size() && drugs_[d].onOrderedCopy; })) {
+        // Which copy a line is depends on every line above it: all lines are matched.
+        MatchLines(text, place);
+        return out;
+    }
+    std::int64_t shift = 0; // the carried line of the line matched last, less its number
+    for (const LineAt &at : lines) {
+        const auto from = static_cast<std::size_t>(at.start);
+        if (from > text.size())
+            break;
+        const auto lf = text.find(u'\n', from);
+        auto line = text.substr(from, lf == std::u16string_view::npos ? std::u16string_view::npos : lf - from);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        // As far as the lines stand as they stood, a line the verse holds twice is the copy at
+        // its own place.
+        std::size_t carried = static_cast<std::size_t>(at.number + shift);
+        if (at.number + shift < 0 || carried >= lines_.size() || LineText(lines_[carried]) != line)
+            carried = line.empty() ? lines_.size() : CarriedLineEqualTo(line);
+        if (carried < lines_.size()) {
+            shift = static_cast<std::int64_t>(carried) - at.number;
+            place(at.number, at.start, static_cast<std::uint32_t>(carried));
+        }
+    }
+    return out;
+}
+
+std::vector<DrugLayer::Place> DrugLayer::PlacesOfAny(std::u16string_view wholeText, std::span<const DrugId> drugs) const
+{
+    const auto text =
+        wholeText.substr(0, std::min<std::size_t>(wholeText.size(), std::numeric_limits<std::int32_t>::max()));
+    const auto searched = FormsToSearch(drugs);
+    // The lines where one of the forms stands, in text order, each once.
+    std::vector<LineAt> lines;
+    std::vector<std::size_t> at(searched.size()); // the next place of each form
+    for (std::size_t k = 0; k < searched.size(); ++k)
+        at[k] = text.find(searched[k]);
+    std::int32_t number = 0;
+    std::size_t counted = 0; // position up to which the line ends are counted
+    for (;;) {
+        const auto first = std::min_element(at.begin(), at.end());
+        if (first == at.end() || *first == std::u16string_view::npos)
+            break;
+        const std::size_t hit = *first;
+        const auto lf = hit == 0 ? std::u16string_view::npos : text.rfind(u'\n', hit - 1);
+        const std::size_t lineStart = lf == std::u16string_view::npos ? 0 : lf + 1;
+        number += static_cast<std::int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                       text.begin() + static_cast<std::ptrdiff_t>(lineStart), u'\n'));
+        counted = lineStart;
+        lines.push_back({static_cast<std::int32_t>(lineStart), number});
+        const auto next = text.find(u'\n', hit);
+        for (std::size_t k = 0; k < searched.size(); ++k) {
+            if (at[k] != std::u16string_view::npos && (next == std::u16string_view::npos || at[k] <= next))
+                at[k] = next == std::u16string_view::npos ? std::u16string_view::npos : text.find(searched[k], next + 1);
+        }
+    }
+    return PlacesOnLines(text, drugs, lines);
+}
+
+std::size_t DrugLayer::CarriedPlaceCount(std::span<const DrugId> drugs) const
+{
+    if (drugs.size() == 1)
+        return drugs[0] < drugs_.size() ? drugs_[drugs[0]].places : 0;
+    std::size_t count = 0;
+    for (const CarriedLine &line : lines_) {
+        std::int32_t end = 0;
+        for (std::uint32_t m = line.mentionsBegin; m < line.mentionsEnd; ++m) {
+            const LineMention &mention = mentions_[m];
+            if (std::find(drugs.begin(), drugs.end(), mention.drug) == drugs.end() || mention.start < end)
+                continue;
+            ++count;
+            end = mention.start + mention.length;
+        }
+    }
+    return count;
+}
+
+std::u16string_view DrugLayer::EntryOfCarriedLine(std::uint32_t carriedLine) const
+{
+    if (carriedLine >= lines_.size() || lines_[carriedLine].entry < 0)
+        return {};
+    return entryCodes_[static_cast<std::size_t>(lines_[carriedLine].entry)];
+}
+
+void DrugLayer::ReadEntries()
+{
+    std::u16string whole;
+    for (const CarriedLine &line : lines_) {
+        whole += LineText(line);
+        whole += u'\n';
+    }
+    const VerseEntries entries = ReadVerseEntries(whole);
+    for (const VerseEntry &entry : entries.entries) {
+        const auto code = EntryCode(entries, entry);
+        if (code.empty())
+            continue;
+        const auto index = static_cast<std::int32_t>(entryCodes_.size());
+        entryCodes_.push_back(code);
+        for (const VerseLine &verse : entry.verse) {
+            if (static_cast<std::size_t>(verse.line) < lines_.size())
+                lines_[static_cast<std::size_t>(verse.line)].entry = index;
+        }
+    }
 }
 
 std::u16string_view DrugLayer::DrugName(DrugId drug) const

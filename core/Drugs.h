@@ -103,6 +103,34 @@ public:
     // The mentions of one drug in a whole text: the places where the verse names it.
     std::vector<DrugMention> PlacesOf(std::u16string_view wholeText, DrugId drug) const;
 
+    // A place of a drug in a whole text and the carried line that its line equals.
+    struct Place
+    {
+        DrugMention mention;
+        std::uint32_t carriedLine = 0;
+    };
+    // The mentions of any of drugs in a whole text, as MentionsOf gives them, each span once
+    // (with the first of drugs that it names) and none inside another, in text order. Only the
+    // lines that hold what the verse writes for one of them are looked up, so that a find by
+    // drug costs about a find of those characters.
+    std::vector<Place> PlacesOfAny(std::u16string_view wholeText, std::span<const DrugId> drugs) const;
+    // What to search for to find those lines: the forms the verse writes for drugs, less each
+    // that holds another (黄芪 holds 芪), so that every line that may name one holds one of them.
+    std::vector<std::u16string_view> FormsToSearch(std::span<const DrugId> drugs) const;
+    // The same places, on the lines of a whole text given by their starts and 0-based numbers,
+    // in text order, each at most once: the lines that hold one of FormsToSearch(drugs).
+    struct LineAt
+    {
+        std::int32_t start = 0;
+        std::int32_t number = 0;
+    };
+    std::vector<Place> PlacesOnLines(std::u16string_view wholeText, std::span<const DrugId> drugs,
+                                     std::span<const LineAt> lines) const;
+    // The mentions of drugs in the carried verse: what PlacesOfAny finds on the carried text.
+    std::size_t CarriedPlaceCount(std::span<const DrugId> drugs) const;
+    // The entry (as EntryCode gives it) whose verse holds a carried line; empty for any other line.
+    std::u16string_view EntryOfCarriedLine(std::uint32_t carriedLine) const;
+
     std::size_t DrugCount() const { return drugs_.size(); }
     std::u16string_view DrugName(DrugId drug) const;
     DrugId DrugNamed(std::u16string_view fullName) const; // kNoDrug if none
@@ -141,6 +169,8 @@ private:
         std::vector<std::u16string> forms; // the most often written first
         std::vector<std::size_t> formCounts;
         std::vector<FormulaId> formulas;
+        std::size_t places = 0; // mentions in the carried verse
+        bool onOrderedCopy = false; // named on a line that the verse holds twice with other mentions
     };
     struct CarriedLine
     {
@@ -149,7 +179,15 @@ private:
         std::uint32_t mentionsBegin = 0; // in mentions_
         std::uint32_t mentionsEnd = 0;
         std::int32_t orderedGroup = -1; // the copies of this line that differ in their mentions
+        std::int32_t entry = -1;        // index into entryCodes_
     };
+    // Calls found(number, lineStart, carried line) for each line of a whole text that is matched
+    // to a carried line, by MentionsOf's rules.
+    template <typename Found>
+    void MatchLines(std::u16string_view text, Found found) const;
+    // The carried line that a text's line equals, or lines_.size().
+    std::size_t CarriedLineEqualTo(std::u16string_view line) const;
+    void ReadEntries();
 
     DrugId InternDrug(std::u16string_view name);
     void ReadMentions(std::string_view verseDrugs);
@@ -172,6 +210,7 @@ private:
     std::vector<Formula> formulas_;
     std::vector<std::pair<std::u16string_view, FormulaId>> formulasByName_; // sorted by name, then id
     std::vector<std::string> faults_;
+    std::vector<std::u16string> entryCodes_;
 };
 
 // The layer read from the carried files, made on the first call.

@@ -46,6 +46,20 @@ bool SpelledByInitials(std::u16string_view name, std::u16string_view typed)
     });
 }
 
+// The whole text an entry's views point into, up to the end of its last verse line: a verse
+// line's first half starts at the line's start.
+std::u16string_view TextUpToEntryEnd(const VerseEntry &entry)
+{
+    if (entry.verse.empty())
+        return {};
+    const VerseLine &first = entry.verse.front();
+    const VerseLine &last = entry.verse.back();
+    const char16_t *base = first.first.data() - first.lineStart;
+    const char16_t *end = last.second.empty() ? last.first.data() + last.first.size()
+                                              : last.second.data() + last.second.size();
+    return {base, static_cast<std::size_t>(end - base)};
+}
+
 std::u16string Number(std::int32_t n)
 {
     const std::string digits = std::to_string(n);
@@ -62,16 +76,13 @@ const std::vector<RecitationWayInfo> &RecitationWays()
         {RecitationWay::NextHalf, u"接句", u"句", u"给出要接的下句的第一个字", true},
         {RecitationWay::Name, u"认方", u"首", u"给出方名的第一个字", true},
         {RecitationWay::Follow, u"跟读", u"首", u"跟读时每个半句都读出并显示，不用首字提示", false},
+        {RecitationWay::Composition, u"组成", u"方", u"给出每味药的第一个字", true},
     };
     return ways;
 }
 
 const RecitationWayInfo &WayInfo(RecitationWay way)
 {
-    static const RecitationWayInfo composition{RecitationWay::Composition, u"组成", u"方",
-                                               u"给出每味药的第一个字", true};
-    if (way == RecitationWay::Composition)
-        return composition;
     for (const RecitationWayInfo &info : RecitationWays())
         if (info.way == way)
             return info;
@@ -83,20 +94,6 @@ RecitationSession::RecitationSession() : m_text(std::make_shared<VerseEntries>()
 void RecitationSession::SetRepeats(std::int32_t repeats)
 {
     m_repeats = std::clamp<std::int32_t>(repeats, 1, kMostFollowRepeats);
-}
-
-void RecitationSession::SetText(std::u16string text)
-{
-    struct Read
-    {
-        std::u16string text;
-        VerseEntries entries;
-    };
-    auto now = std::make_shared<Read>();
-    now->text = std::move(text);
-    now->entries = ReadVerseEntries(now->text);
-    // The entries keep their text alive.
-    SetEntries(std::shared_ptr<const VerseEntries>(now, &now->entries));
 }
 
 void RecitationSession::SetEntries(std::shared_ptr<const VerseEntries> entries)
@@ -185,6 +182,7 @@ StartOutcome RecitationSession::Start(std::uint32_t seed)
     m_runText = m_text;
     m_runWay = m_way;
     m_runRepeats = m_repeats;
+    m_runBlanks = m_blanks && m_runWay == RecitationWay::Write;
     if (m_runWay == RecitationWay::NextHalf) {
         m_cues = HalfLineCues(*m_runText, entries);
         std::vector<std::int32_t> items;
@@ -290,12 +288,18 @@ void RecitationSession::Enter()
     m_checked = m_right = m_gaveUp = false;
     m_result = {};
     m_composition = {};
+    m_hidden = {};
+    m_blankMarks.clear();
     m_choices.clear();
     if (!Running()) {
         m_item = {};
         return;
     }
     m_item = ItemOf(m_run->Current());
+    if (m_runBlanks) {
+        const VerseEntry &entry = m_runText->entries[m_item.entry];
+        m_hidden = VerseWithDrugsHidden(CarriedDrugs(), TextUpToEntryEnd(entry), entry);
+    }
     if (m_runWay == RecitationWay::Name)
         m_choices = NameChoices(*m_runText, m_item.entry, m_seed++);
     if (m_runWay == RecitationWay::Follow)
@@ -375,6 +379,11 @@ CheckOutcome RecitationSession::Check()
         m_right = m_composition.AllRight();
         m_checked = true;
         return CheckOutcome::Checked;
+    } else if (AsksBlanks()) {
+        m_blankMarks = CheckBlanks(m_hidden, m_typed);
+        m_right = std::all_of(m_blankMarks.begin(), m_blankMarks.end(), [](const BlankMark &m) { return m.right; });
+        m_checked = true;
+        return CheckOutcome::Checked;
     } else {
         std::u16string verse;
         for (const std::u16string &half : m_item.halves)
@@ -399,6 +408,12 @@ bool RecitationSession::GiveUp()
         if (const Formula *formula = CarriedDrugs().FormulaAt(m_item.formula))
             m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula,
                                              typed);
+        m_right = false;
+        m_checked = m_gaveUp = true;
+        return true;
+    }
+    if (AsksBlanks()) {
+        m_blankMarks = CheckBlanks(m_hidden, m_typed.size() > kRecitationLimit ? std::u16string_view() : m_typed);
         m_right = false;
         m_checked = m_gaveUp = true;
         return true;
@@ -430,6 +445,17 @@ std::u16string RecitationSession::ScoreText() const
         std::u16string text = Number(rightAsked) + u" / " + Number(m_composition.asked) + u" 味";
         if (wrong > 0)
             text += u"，错 " + Number(wrong) + u" 味";
+        return text;
+    }
+    if (AsksBlanks()) {
+        std::int32_t right = 0, extra = 0;
+        for (const BlankMark &mark : m_blankMarks) {
+            right += mark.right ? 1 : 0;
+            extra += mark.expected.empty() ? 1 : 0;
+        }
+        std::u16string text = Number(right) + u" / " + Number(static_cast<std::int32_t>(m_hidden.hidden.size())) + u" 处";
+        if (extra > 0)
+            text += u"，多 " + Number(extra) + u" 处";
         return text;
     }
     std::u16string text = Number(m_result.right) + u" / " + Number(m_result.verseChars) + u" 字";
@@ -471,7 +497,7 @@ std::vector<bool> RecitationSession::HintedHalves() const
         std::fill(out.begin(), out.end(), true);
         return out;
     }
-    if (m_runWay != RecitationWay::Write)
+    if (m_runWay != RecitationWay::Write || AsksBlanks())
         return out;
     const std::int32_t typed = CountedChars(m_typed);
     std::int32_t start = 0;

@@ -41,8 +41,7 @@ struct RecitationWayInfo
     bool typed = false;        // an answer is typed and checked
 };
 
-// In the order the window offers them. 组成 is not among them until the window shows its
-// items (the drugs' marks, not characters'); WayInfo knows it, and a session runs it.
+// In the order the window offers them.
 const std::vector<RecitationWayInfo> &RecitationWays();
 const RecitationWayInfo &WayInfo(RecitationWay way);
 
@@ -81,10 +80,9 @@ class RecitationSession
 public:
     RecitationSession();
 
-    // The pane's whole text now. A run keeps the text it started with.
-    void SetText(std::u16string text);
-    // The same with the entries of the text read already by whoever keeps it (the pane's
-    // document): their views point into a text that the pointer keeps alive. Null is no text.
+    // The entries of the pane's whole text now, read by whoever keeps the text (the pane's
+    // document; ReadOwnVerseEntries elsewhere): their views point into a text that the pointer
+    // keeps alive. Null is no text. A run keeps the entries it started with.
     void SetEntries(std::shared_ptr<const VerseEntries> entries);
     const VerseEntries &TextEntries() const { return *m_text; }
     // The entries of the run in hand (or of the last run); the text's when none has run.
@@ -101,11 +99,16 @@ public:
     // 跟读: how many times each half is read, 1 to kMostFollowRepeats (clamped).
     void SetRepeats(std::int32_t repeats);
     std::int32_t Repeats() const { return m_repeats; }
+    // 挖空: 默写 with only the verse's drug mentions hidden and asked, the rest of the verse shown;
+    // for the next run of 默写. An item whose verse names no drug (its lines edited away from the
+    // book's hide nothing) is asked whole, as 默写 asks it.
+    void SetBlanks(bool blanks) { m_blanks = blanks; }
+    bool Blanks() const { return m_blanks; }
     void SetCategory(std::int32_t category) { m_category = category; }
     std::int32_t Category() const { return m_category; }
     // Where the pane's caret stands (a position of its whole text): 本方 is the entry there,
     // and the category follows it when it moves (a category chosen holds while it stays, and
-    // through SetText). A run under way keeps its items.
+    // through SetEntries). A run under way keeps its items.
     void SetCaret(std::int32_t position);
     std::int32_t FormulaAtCaret() const;
 
@@ -169,8 +172,14 @@ public:
     const RecitationResult &Result() const { return m_result; }
     // 组成: each drug right, near, missing, optional or extra, once checked (or given up).
     const CompositionResult &CompositionMarks() const { return m_composition; }
+    // 挖空: the item in hand asks its drug mentions (the verse with them hidden, and what the
+    // verse writes for each), and the answer for them once checked (or given up).
+    bool AsksBlanks() const { return Running() && m_runBlanks && !m_hidden.hidden.empty(); }
+    const HiddenVerse &Hidden() const { return m_hidden; }
+    const std::vector<BlankMark> &BlankMarks() const { return m_blankMarks; }
     // "28 / 28 字", with "，多 3 字" for extras; 组成: "3 / 4 味", with "，错 1 味" for near and
-    // extra names; empty before a check.
+    // extra names; 挖空: "5 / 6 处", with "，多 1 处" for items past the last blank; empty
+    // before a check.
     std::u16string ScoreText() const;
     // After a check: the item is answered, the next one comes (or the summary).
     bool Next();
@@ -209,6 +218,10 @@ private:
     RecitationScope m_scope = RecitationScope::Formula;
     RecitationOrder m_order = RecitationOrder::Original;
     bool m_hint = false;
+    bool m_blanks = false;
+    bool m_runBlanks = false;
+    HiddenVerse m_hidden;
+    std::vector<BlankMark> m_blankMarks;
     std::int32_t m_category = 0;
     std::int32_t m_caret = -1;
 

@@ -155,7 +155,9 @@ Occurrences Finder::Run()
 
     OnLineStart(0);
     std::size_t allowedFrom = 0; // no hit of the query may start inside the previous one
-    std::size_t i = query ? ScanBlocks(lastStart, allowedFrom) : 0;
+    // Without a query the blocks are scanned for the line ends and headings up to the last of
+    // the other hits.
+    std::size_t i = ScanBlocks(query ? lastStart : end - 1, allowedFrom);
     for (; i < end; ++i) {
         if (othersPlaced_ < others_.size() && static_cast<std::size_t>(others_[othersPlaced_].start) == i)
             OnOtherHit();
@@ -290,8 +292,9 @@ std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
     const char16_t *t = text_.data();
     const std::size_t n = text_.size();
     const std::size_t m = pattern_.units.size();
-    const __m128i first = _mm_set1_epi16(static_cast<short>(pattern_.units[0]));
-    const __m128i fold = _mm_set1_epi16(static_cast<short>(pattern_.fold[0]));
+    const bool query = m != 0;
+    const __m128i first = _mm_set1_epi16(static_cast<short>(query ? pattern_.units[0] : 0));
+    const __m128i fold = _mm_set1_epi16(static_cast<short>(query ? pattern_.fold[0] : 0));
     const __m128i lf = _mm_set1_epi16(static_cast<short>(kLf));
     const __m128i mark = _mm_set1_epi16(static_cast<short>(kHeadingMark[0]));
     // A block starts at most at limit: the unit after it is read too, and every unit of it may
@@ -304,7 +307,8 @@ std::size_t Finder::ScanBlocks(std::size_t lastStart, std::size_t &allowedFrom)
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + 1));
         const __m128i isLf = _mm_cmpeq_epi16(v, lf);
         const auto lfBits = static_cast<unsigned>(_mm_movemask_epi8(isLf));
-        const auto hitBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first)));
+        const auto hitBits =
+            query ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(v, fold), first))) : 0u;
         const auto headingBits =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isLf, _mm_cmpeq_epi16(next, mark))));
         const unsigned otherBits = nextOtherStart_ < i + 8 ? OthersInBlock(i) : 0;

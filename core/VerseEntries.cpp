@@ -69,11 +69,19 @@ VerseEntries ReadVerseEntries(std::u16string_view wholeText)
         }
         close();
         switch (shape.kind) {
-        case LineKind::Heading:
-            out.categories.push_back({number, lineStart, shape.first, shape.second});
+        case LineKind::Heading: {
+            // A category click selects the heading's name in the pane, and the next key typed
+            // replaces it: a name left blank still names the category of the heading's numeral.
+            std::u16string_view name = shape.second;
+            if (IsBlankLine(name))
+                for (const CategoryRow &row : kCategoryTable)
+                    if (row.numeral == shape.first)
+                        name = row.name;
+            out.categories.push_back({number, lineStart, shape.first, name});
             section = SectionKind::Main;
             sectionTitle = {};
             break;
+        }
         case LineKind::Supplement:
             section = SectionKind::Supplement;
             sectionTitle = line;
@@ -101,6 +109,19 @@ VerseEntries ReadVerseEntries(std::u16string_view wholeText)
     }
     close();
     return out;
+}
+
+std::shared_ptr<const VerseEntries> ReadOwnVerseEntries(std::u16string text)
+{
+    struct Read
+    {
+        std::u16string text;
+        VerseEntries entries;
+    };
+    auto read = std::make_shared<Read>();
+    read->text = std::move(text);
+    read->entries = ReadVerseEntries(read->text);
+    return std::shared_ptr<const VerseEntries>(read, &read->entries);
 }
 
 const VerseEntries &BookEntries()

@@ -8,6 +8,8 @@
 // shape through the line reader declared here, so the two agree on what an entry is.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -126,12 +128,12 @@ struct VerseCategory
     std::int32_t line = 0;
     std::int32_t lineStart = 0;
     std::u16string_view numeral; // e.g. "十一"
-    std::u16string_view name;    // e.g. "祛寒之剂"
+    std::u16string_view name;    // e.g. "祛寒之剂"; a blank name is the numeral's category's
 };
 
 // Every entry of the text in order, and every category heading of the text in order (also one
-// under which no entry stands). The views point into the whole text that was read: valid while
-// that text lives unchanged.
+// under which no entry stands). The views point into the whole text that was read (a blank
+// category name excepted, which is the category table's): valid while that text lives unchanged.
 struct VerseEntries
 {
     std::vector<VerseCategory> categories;
@@ -145,6 +147,11 @@ struct VerseEntries
 // category's supplement, a line beginning with "附：" an appendix; a heading starts the main part
 // of its category. Never fails: an edited text gives the entries that still parse.
 VerseEntries ReadVerseEntries(std::u16string_view wholeText);
+
+// The same for a text handed over whole: the entries come with the text they point into, kept
+// alive by the pointer, for a holder that has no text of its own to keep (a session in the
+// tests and the benchmarks; the window's panes keep theirs in the pane's document).
+std::shared_ptr<const VerseEntries> ReadOwnVerseEntries(std::u16string text);
 
 // The book: the carried verse text (CarriedTexts.h) read once, on the first call.
 const VerseEntries &BookEntries();

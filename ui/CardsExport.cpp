@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -17,6 +20,38 @@ QString &LastFolder()
     static QString folder;
     return folder;
 }
+
+// The dialog's file list in Chinese. The file system model writes sizes and dates in the
+// system's locale (CLDR's words and formats: "bytes", "17 Dec"), which no translation catalogue
+// reaches, and a folder's type in a word that Qt's catalogue lacks; its headers are translated,
+// and a file's type follows the program's default locale, which is Chinese.
+class ChineseFileList : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : chinese.formattedDataSize(files->size(source));
+        case 2:
+            // The folder's type is a word of Qt's that its catalogue lacks ("Folder").
+            if (files->isDir(source))
+                return QStringLiteral("文件夹");
+            return QIdentityProxyModel::data(index, role);
+        case 3:
+            return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
 
 } // namespace
 
@@ -55,6 +90,7 @@ QString Save(QWidget *owner, const QString &suggestedName, const std::string &by
     QFileDialog dialog(owner, QStringLiteral("导出卡片"));
     dialog.setObjectName(QStringLiteral("RecitationExportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new ChineseFileList(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("制表符分隔的文本 (*.txt *.tsv)"), QStringLiteral("所有文件 (*)")});

@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: MIT
 #include "FindWindow.h"
 
+#include "DrugIndexWindow.h"
 #include "HitDelegate.h"
 #include "HitListModel.h"
 #include "MarkColours.h"
 #include "PaneDocument.h"
 #include "Platform.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QScreen>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -26,6 +30,10 @@ namespace {
 // Marks in the pane: the current hit, and the others as far as a screen above and below the
 // part shown, at most this many, so that a query with a hit in every line stays quick.
 constexpr int kMostMarks = 2000;
+
+// Rows of the hits' list, and of the formulas' list below it when 按药名 lists them.
+constexpr int kHitRows = 10;
+constexpr int kFormulaRows = 3;
 
 // What the window says of a query that cannot be taken as pinyin, beside its count.
 QString QueryNote(morvasti::PinyinQueryKind kind, int hits)
@@ -115,7 +123,41 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     rows.setPixelSize(15);
     List->setFont(rows);
     const int rowHeight = QFontMetrics(rows).height() + 4;
-    List->setMinimumSize(470, rowHeight * 10 + 2 * List->frameWidth());
+    List->setMinimumSize(470, rowHeight * kHitRows + 2 * List->frameWidth());
+
+    ByDrug = new QCheckBox(this);
+    ByDrug->setObjectName(QStringLiteral("FindByDrug"));
+    ByDrug->setText(QStringLiteral("按药名(&Y)"));
+    ByDrug->setAccessibleName(QStringLiteral("按药名"));
+    ByDrug->setAccessibleDescription(
+        QStringLiteral("按药名查找（Alt+Y）：找出原文写这味药的每一处，无论写作全名还是简称，并列出含此药的方剂"));
+    DrugIndexButton = new TButton(this);
+    DrugIndexButton->setObjectName(QStringLiteral("FindDrugIndex"));
+    DrugIndexButton->setText(QStringLiteral("药名索引(&I)…"));
+    DrugIndexButton->setAccessibleName(QStringLiteral("药名索引"));
+    DrugIndexButton->setAccessibleDescription(QStringLiteral("打开药名索引（Alt+I）：每味药及含此药的方剂数，按拼音排列"));
+    // As high as the count beside it, which the row would otherwise outgrow.
+    DrugIndexButton->setMinimumWidth(
+        std::max(75, DrugIndexButton->fontMetrics().horizontalAdvance(DrugIndexButton->text().remove(u'&')) + 16));
+    DrugIndexButton->setMaximumHeight(Counter->sizeHint().height());
+    ByDrug->setMaximumHeight(Counter->sizeHint().height());
+    FormulaCaption = new TLabel(this);
+    FormulaCaption->setObjectName(QStringLiteral("FindFormulaCaption"));
+    FormulaList = new QListWidget(this);
+    FormulaList->setObjectName(QStringLiteral("FindFormulas"));
+    FormulaList->setAccessibleName(QStringLiteral("含此药的方剂"));
+    FormulaList->setAccessibleDescription(
+        QStringLiteral("每方一行：方名和原文写此药的一处，方中之药承自基础方的注明；单击或回车即选中该处"));
+    FormulaCaption->setBuddy(FormulaList);
+    FormulaList->setFont(rows);
+    FormulaList->setUniformItemSizes(true);
+    FormulaList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FormulaList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FormulaList->setMinimumSize(470, rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
+    FormulaList->setMaximumHeight(rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
+    m_rowHeight = rowHeight;
+    FormulaCaption->hide();
+    FormulaList->hide();
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
@@ -125,16 +167,37 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     grid->addWidget(Query, 0, 1);
     grid->addWidget(Previous, 0, 2);
     grid->addWidget(Next, 0, 3);
+    // 按药名 and the index beside the count, the notes beside the list's caption: no row more
+    // than a text find needs, so that the window still fits a small screen.
     grid->addWidget(Counter, 1, 0, 1, 2);
-    grid->addWidget(Note, 1, 2, 1, 2);
-    grid->addWidget(ListCaption, 2, 0, 1, 4);
-    grid->addWidget(List, 3, 0, 1, 4);
+    grid->addWidget(ByDrug, 1, 2);
+    grid->addWidget(DrugIndexButton, 1, 3);
+    grid->addWidget(ListCaption, 3, 0, 1, 2);
+    grid->addWidget(Note, 3, 2, 1, 2);
+    grid->addWidget(List, 4, 0, 1, 4);
+    grid->addWidget(FormulaCaption, 5, 0, 1, 4);
+    grid->addWidget(FormulaList, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Query, &QLineEdit::textChanged, this, Guarded([this] { Search(); }));
     connect(Previous, &TButton::Click, this, Guarded([this] { Step(true); }));
     connect(Next, &TButton::Click, this, Guarded([this] { Step(false); }));
+    // The accelerators are the window's own shortcuts: a button's mnemonic does not reach it on
+    // every platform (Qt 6.4 on Linux lets Alt+letter pass by), and the two would be ambiguous.
+    ByDrug->setShortcut({});
+    DrugIndexButton->setShortcut({});
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Y), this), &QShortcut::activated, this,
+            Guarded([this] { ByDrug->toggle(); }));
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), this), &QShortcut::activated, this,
+            Guarded([this] { OpenDrugIndex(); }));
+    connect(ByDrug, &QCheckBox::toggled, this, Guarded([this] { Search(); }));
+    connect(DrugIndexButton, &TButton::Click, this, Guarded([this] { OpenDrugIndex(); }));
+    connect(FormulaList, &QListWidget::itemClicked, this, Guarded([this](QListWidgetItem *item) {
+                const int hit = item->data(Qt::UserRole).toInt();
+                if (hit >= 0)
+                    GoTo(hit);
+            }));
     connect(List, &QListView::clicked, this, Guarded([this](const QModelIndex &index) { GoTo(index.row()); }));
     if (pages)
         connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
@@ -222,10 +285,79 @@ void FindWindow::Search()
 {
     if (!m_pane)
         return;
-    m_hits->Search(m_document->Current(), Query->text());
-    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
+    if (ByDrug->isChecked())
+        m_hits->SearchByDrug(m_document->Current(), Query->text());
+    else
+        m_hits->Search(m_document->Current(), Query->text());
+    Note->setText(NoteText());
+    ShowFormulas();
     ShowCurrent();
     UpdateMarks();
+}
+
+QString FindWindow::NoteText() const
+{
+    if (Query->text().isEmpty())
+        return {};
+    // Places of the carried verse that the text no longer holds as they were: an edited line
+    // names no drug.
+    if (m_hits->ByDrug() && m_hits->DrugFound().carriedPlaces > static_cast<std::size_t>(m_hits->Count()))
+        return QStringLiteral("改动过的行不按药名查找");
+    return QueryNote(m_hits->QueryKind(), m_hits->Count());
+}
+
+void FindWindow::ShowFormulas()
+{
+    const bool shown = m_hits->ByDrug() && !m_hits->DrugFound().lookup.drugs.empty();
+    FormulaList->clear();
+    if (shown) {
+        const morvasti::DrugFind &found = m_hits->DrugFound();
+        const morvasti::DrugLayer &layer = morvasti::CarriedDrugs();
+        QStringList names;
+        for (const morvasti::DrugId drug : found.lookup.drugs)
+            names << ToQString(layer.DrugName(drug));
+        FormulaCaption->setText(QStringLiteral("含%1的方剂：共 %2 方").arg(names.join(QStringLiteral("、"))).arg(found.formulas.size()));
+        for (const morvasti::DrugFormulaPlace &place : found.formulas) {
+            // The base it has the drug from right after its name, where a long row still shows it.
+            QString text = ToQString(layer.FormulaAt(place.formula)->name);
+            if (place.placeOf != place.formula)
+                text += QStringLiteral("（承%1）").arg(ToQString(layer.FormulaAt(place.placeOf)->name));
+            text += QStringLiteral("　");
+            if (place.hit >= 0)
+                text += m_hits->RowAt(place.hit).text;
+            else
+                text += QStringLiteral("（写此药的行已改动，不按药名查找）");
+            auto *item = new QListWidgetItem(text, FormulaList);
+            item->setData(Qt::UserRole, place.hit);
+            item->setSizeHint(QSize(0, m_rowHeight)); // whole rows in the list's height
+        }
+    }
+    // The formulas take rows of the hits' list: the window keeps about its height.
+    const int hitsHeight = m_rowHeight * (shown ? kHitRows - kFormulaRows - 2 : kHitRows) + 2 * List->frameWidth();
+    List->setMinimumHeight(hitsHeight);
+    List->setMaximumHeight(shown ? hitsHeight : QWIDGETSIZE_MAX);
+    FormulaCaption->setVisible(shown);
+    FormulaList->setVisible(shown);
+}
+
+void FindWindow::OpenDrugIndex()
+{
+    if (!m_drugIndex) {
+        m_drugIndex = new DrugIndexWindow(this);
+        connect(m_drugIndex, &DrugIndexWindow::Chosen, this, Guarded([this](const QString &name) {
+                    {
+                        const QSignalBlocker quietBox(ByDrug);
+                        const QSignalBlocker quietQuery(Query);
+                        ByDrug->setChecked(true);
+                        Query->setText(name);
+                    }
+                    Search();
+                    m_drugIndex->hide();
+                    activateWindow();
+                    Step(false);
+                }));
+    }
+    m_drugIndex->Open();
 }
 
 void FindWindow::SearchIfStale()
@@ -247,6 +379,8 @@ void FindWindow::ShowCurrent()
     const int current = CurrentHit();
     if (Query->text().isEmpty())
         Counter->clear();
+    else if (m_hits->ByDrug() && m_hits->DrugFound().lookup.drugs.empty())
+        Counter->setText(ToQString(morvasti::kNoSuchDrugText));
     else if (count == 0)
         Counter->setText(QStringLiteral("找不到"));
     else if (current >= 0)
@@ -269,7 +403,7 @@ void FindWindow::Step(bool backwards)
     if (!m_pane)
         return;
     SearchIfStale();
-    Note->setText(Query->text().isEmpty() ? QString() : QueryNote(m_hits->QueryKind(), m_hits->Count()));
+    Note->setText(NoteText());
     const int count = m_hits->Count();
     if (count == 0) {
         ShowCurrent();

@@ -10,7 +10,10 @@
 
 #include <functional>
 
+class QCheckBox;
 class QListView;
+class QListWidget;
+class DrugIndexWindow;
 class HitListModel;
 class PaneDocument;
 
@@ -60,6 +63,15 @@ public:
     platform::TLabel *Note = nullptr;
     platform::TLabel *ListCaption = nullptr;
     QListView *List = nullptr;
+    // 按药名: the query names a drug; the hits are the places where the verse names it, and the
+    // formulas that hold it are listed below the hits (HitListModel::SearchByDrug).
+    QCheckBox *ByDrug = nullptr;
+    platform::TButton *DrugIndexButton = nullptr;
+    platform::TLabel *FormulaCaption = nullptr;
+    QListWidget *FormulaList = nullptr;
+    // 药名索引, made at the first press of its button.
+    DrugIndexWindow *DrugIndex() const { return m_drugIndex; }
+    void OpenDrugIndex();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -73,6 +85,8 @@ private:
     // The pane's text has changed since the last search.
     bool Stale() const;
     void ShowCurrent();
+    void ShowFormulas();
+    QString NoteText() const;
     void UpdateMarks();
     void SetMarks();
     // The pane hides its selection while it lacks focus; while the window is open it shows it
@@ -86,6 +100,8 @@ private:
     QPointer<platform::TMemo> m_pane;
     QPointer<PaneDocument> m_document; // the pane's, which goes with it
     HitListModel *m_hits;
+    DrugIndexWindow *m_drugIndex = nullptr;
+    int m_rowHeight = 0; // of a row of the lists
     QList<QMetaObject::Connection> m_paneConnections;
     bool m_placed = false;
     QPalette m_panePalette;

@@ -36,6 +36,8 @@ void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &q
     beginResetModel();
     // The hits point into the text: the revision is kept for as long as they are.
     m_found = {};
+    m_byDrug = false;
+    m_drug = {};
     m_text = std::move(text);
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
     // The text is searched in its simplified form: a query in traditional characters is read so.
@@ -46,6 +48,22 @@ void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &q
         m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), m_text->Readings(), platform::View(simplified));
     else
         m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), platform::View(simplified));
+    endResetModel();
+}
+
+void HitListModel::SearchByDrug(std::shared_ptr<const PaneText> text, const QString &query)
+{
+    beginResetModel();
+    m_found = {};
+    m_drug = {};
+    m_byDrug = true;
+    m_text = std::move(text);
+    m_kind = morvasti::PinyinQueryKind::NotPinyin;
+    if (m_text) {
+        m_drug = morvasti::FindDrug(morvasti::CarriedDrugs(), m_text->View(), platform::View(query));
+        m_found = std::move(m_drug.found);
+        m_drug.found = {};
+    }
     endResetModel();
 }
 
@@ -65,6 +83,8 @@ void HitListModel::Clear()
 {
     beginResetModel();
     m_found = {};
+    m_byDrug = false;
+    m_drug = {};
     m_kind = morvasti::PinyinQueryKind::NotPinyin;
     m_text.reset();
     endResetModel();

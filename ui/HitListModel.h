@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "DrugFind.h"
 #include "PaneDocument.h"
 #include "Readings.h"
 #include "Strings.h"
@@ -35,6 +36,12 @@ public:
     // query is pinyin, as the readings of runs of Han characters (the revision's); the model
     // keeps the revision, which the hits point into.
     void Search(std::shared_ptr<const PaneText> text, const QString &query);
+    // Finds the places where the verse names the drug that query names (按药名, DrugFind.h) in
+    // a revision of a pane's text, and the formulas that hold it.
+    void SearchByDrug(std::shared_ptr<const PaneText> text, const QString &query);
+    // The last search was by drug: what it named, its formulas and the carried verse's count.
+    bool ByDrug() const { return m_byDrug; }
+    const morvasti::DrugFind &DrugFound() const { return m_drug; }
     // What the last query was taken as.
     morvasti::PinyinQueryKind QueryKind() const { return m_kind; }
     void Clear();
@@ -75,4 +82,6 @@ private:
     std::shared_ptr<const PaneText> m_text;
     morvasti::Occurrences m_found;
     morvasti::PinyinQueryKind m_kind = morvasti::PinyinQueryKind::NotPinyin;
+    bool m_byDrug = false;
+    morvasti::DrugFind m_drug; // its found is moved to m_found
 };

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "PaneDocument.h"
 
+#include "MarkColours.h"
 #include "Memo.h"
 #include "PaneScript.h"
 #include "Strings.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QTextDocument>
 
 using platform::TMemo;
@@ -40,6 +42,13 @@ const morvasti::TextReadings &PaneText::Readings() const
     return *m_readings;
 }
 
+const std::vector<morvasti::DrugMention> &PaneText::DrugMentions() const
+{
+    if (!m_drugs)
+        m_drugs = morvasti::DrugMentionsOf(View());
+    return *m_drugs;
+}
+
 namespace {
 
 // Revisions are numbered across all panes, so that a text kept from one pane is never taken for
@@ -60,6 +69,11 @@ PaneDocument::PaneDocument(TMemo *pane) : QObject(pane), m_pane(pane), m_revisio
     connect(pane->document(), &QTextDocument::contentsChange, this, [this] {
         m_revision = NextRevision();
         m_current.reset();
+    });
+    // The drug names of the text as it now stands: none on a line the reader changed.
+    connect(pane, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_drugNamesShown)
+            ShowDrugNames();
     });
 }
 
@@ -131,4 +145,53 @@ void PaneDocument::ShowMarks()
         m_pane->setExtraSelections(all);
     } while (m_showAgain);
     m_showing = false;
+}
+
+void PaneDocument::SetDrugNamesShown(bool shown)
+{
+    if (shown == m_drugNamesShown)
+        return;
+    m_drugNamesShown = shown;
+    if (shown)
+        ShowDrugNames();
+    else
+        m_pane->SetUnderlines({}, QColor());
+}
+
+void PaneDocument::ShowDrugNames()
+{
+    const std::shared_ptr<const PaneText> text = Current();
+    QList<TMemo::Underline> lines;
+    lines.reserve(static_cast<qsizetype>(text->DrugMentions().size()));
+    for (const morvasti::DrugMention &mention : text->DrugMentions()) {
+        // A span that names two drugs (二地) is one line.
+        if (!lines.isEmpty() && lines.last().start == mention.start)
+            continue;
+        lines.push_back({mention.start, mention.length});
+    }
+    m_pane->SetUnderlines(std::move(lines), QColor::fromRgb(kDrugNameLineRgb));
+}
+
+QString PaneDocument::DrugNoteAt(int position) const
+{
+    const std::shared_ptr<const PaneText> text = Current();
+    const std::vector<morvasti::DrugMention> &mentions = text->DrugMentions();
+    auto at = std::lower_bound(mentions.cbegin(), mentions.cend(), position,
+                               [](const morvasti::DrugMention &m, int p) { return m.start + m.length <= p; });
+    if (at == mentions.cend() || at->start > position)
+        return {};
+    const morvasti::DrugLayer &layer = morvasti::CarriedDrugs();
+    QStringList drugs;
+    for (auto it = at; it != mentions.cend() && it->start == at->start; ++it) {
+        const std::u16string_view name = layer.DrugName(it->drug);
+        QStringList readings;
+        for (const morvasti::CharReading &reading : morvasti::ReadingsOf(name))
+            readings << platform::ToQString(reading.reading);
+        drugs << platform::ToQString(name) + QLatin1Char(' ') + readings.join(QLatin1Char(' '));
+    }
+    const QString written = text->Text().mid(at->start, at->length);
+    // Written in full (白术): the name and its readings, as the readings' own tip gives them.
+    if (drugs.size() == 1 && drugs.first().section(QLatin1Char(' '), 0, 0) == written)
+        return drugs.first();
+    return written + QStringLiteral(" → ") + drugs.join(QStringLiteral("、"));
 }

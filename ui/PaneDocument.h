@@ -8,9 +8,11 @@
 // from the text (the entries, the readings for the finds by pinyin) once for that revision, at
 // its first use. The features that mark the pane (find's hits, the segment 朗读 says) each set
 // their own layer of marks, and the document draws all layers together, so that no feature's
-// marks hide another's. 注音's readings of each line stay with the pane, which keeps them per
-// line (Memo.h). A pane's document is made when a feature first asks for it, never before.
+// marks hide another's; 药名's quiet lines under the drug names are drawn over all of them.
+// 注音's readings of each line stay with the pane, which keeps them per line (Memo.h). A pane's
+// document is made when a feature first asks for it, never before.
 
+#include "Drugs.h"
 #include "Readings.h"
 #include "VerseEntries.h"
 
@@ -52,6 +54,10 @@ public:
     // The readings that the finds by pinyin take.
     const morvasti::TextReadings &Readings() const;
     bool ReadingsMade() const { return m_readings.has_value(); }
+    // The drug names the text writes (core's DrugMentionsOf: those of the carried verse's lines
+    // wherever they stand, none on a changed line).
+    const std::vector<morvasti::DrugMention> &DrugMentions() const;
+    bool DrugMentionsMade() const { return m_drugs.has_value(); }
 
 private:
     QString m_text;
@@ -59,14 +65,16 @@ private:
     std::uint64_t m_revision;
     mutable std::optional<morvasti::VerseEntries> m_entries;
     mutable std::optional<morvasti::TextReadings> m_readings;
+    mutable std::optional<std::vector<morvasti::DrugMention>> m_drugs;
 };
 
 class PaneDocument : public QObject
 {
     Q_OBJECT
 public:
-    // The layers of marks, drawn in this order, each over the ones before it.
-    enum class Layer { Find, Speech };
+    // The layers of marks, drawn in this order, each over the ones before it: the places of
+    // the drug chosen in 组成 under find's hits.
+    enum class Layer { Composition, Find, Speech };
 
     // The pane's document, made at the first call (it belongs to the pane).
     static PaneDocument *Of(platform::TMemo *pane);
@@ -85,14 +93,24 @@ public:
     void SetMarks(Layer layer, QList<QTextEdit::ExtraSelection> marks);
     const QList<QTextEdit::ExtraSelection> &Marks(Layer layer) const;
 
+    // 药名: a quiet line under each drug name of the text, in one colour, kept to the text as it
+    // changes; off at the start, and nothing of it is kept anywhere else.
+    void SetDrugNamesShown(bool shown);
+    bool DrugNamesShown() const { return m_drugNamesShown; }
+    // "芪 → 黄芪 huáng qí": what the text writes at position (a whole-text position), the full
+    // name of each drug it names there and that name's readings; empty outside the drug names.
+    QString DrugNoteAt(int position) const;
+
 private:
     explicit PaneDocument(platform::TMemo *pane);
     void ShowMarks();
+    void ShowDrugNames();
 
     platform::TMemo *m_pane;
     std::uint64_t m_revision;
     mutable std::shared_ptr<const PaneText> m_current;
-    std::array<QList<QTextEdit::ExtraSelection>, 2> m_layers;
+    std::array<QList<QTextEdit::ExtraSelection>, 3> m_layers;
     bool m_showing = false;
     bool m_showAgain = false;
+    bool m_drugNamesShown = false;
 };

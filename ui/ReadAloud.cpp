@@ -10,6 +10,7 @@
 #include "Strings.h"
 #include "VerseEntries.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -24,9 +25,6 @@ QColor ReadingMarkColour()
 {
     return QColor(0xf0, 0x8a, 0x3c);
 }
-
-// How long the status bar shows that no voice is to be had, before its panels come back.
-constexpr int kMessageTime = 8000;
 
 QList<SpeechSegment> ToSegments(const std::vector<morvasti::SpeechSegment> &composed)
 {
@@ -66,16 +64,27 @@ QList<SpeechSegment> SpeechSegmentsOf(const QString &text)
     return ToSegments(morvasti::ComposeSpeech(platform::View(text), 0, true));
 }
 
-ReadAloud::ReadAloud(QObject *parent, TMemo *verse, QStatusBar *status)
-    : QObject(parent), m_reader(new platform::SpeechReader(this)), m_verse(verse), m_status(status)
+ReadAloud::ReadAloud(QObject *parent, platform::SpeechReader *reader, TMemo *verse, QStatusBar *status)
+    : QObject(parent), m_reader(reader), m_verse(verse), m_status(status)
 {
     using platform::Guarded;
-    connect(m_reader, &platform::SpeechReader::SegmentStarted, this, Guarded([this](int index) { Mark(index); }));
-    connect(m_reader, &platform::SpeechReader::Finished, this, Guarded([this] {
+    using platform::SpeechReader;
+    // The reader speaks for 背诵 too: only what it says for the panes is theirs.
+    const auto mine = [this] { return m_reader->Speaker() == this; };
+    connect(m_reader, &SpeechReader::SegmentStarted, this, Guarded([this, mine](int index) {
+        if (mine())
+            Mark(index);
+    }));
+    connect(m_reader, &SpeechReader::Finished, this, Guarded([this, mine] {
+        if (!mine())
+            return;
         ClearMark();
         emit ReadingChanged(false);
     }));
-    connect(m_reader, &platform::SpeechReader::Unavailable, this, Guarded([this] { ShowUnavailable(); }));
+    connect(m_reader, &SpeechReader::Unavailable, this, Guarded([this, mine] {
+        if (mine())
+            ShowUnavailable();
+    }));
 }
 
 void ReadAloud::Read(TMemo *pane, int position)
@@ -89,7 +98,7 @@ void ReadAloud::Read(TMemo *pane, int position)
     // An edit in the pane ends the reading: the positions no longer hold.
     m_paneChanged = connect(pane, &TMemo::textChanged, this, platform::Guarded([this] { Stop(); }));
     emit ReadingChanged(true);
-    m_reader->Speak(m_segments);
+    m_reader->Speak(m_segments, this);
 }
 
 void ReadAloud::Toggle(TMemo *pane)
@@ -102,7 +111,8 @@ void ReadAloud::Toggle(TMemo *pane)
 
 void ReadAloud::Stop()
 {
-    m_reader->Stop();
+    if (IsReading())
+        m_reader->Stop();
 }
 
 void ReadAloud::Mark(int index)
@@ -146,6 +156,24 @@ void ReadAloud::ClearMark()
 
 void ReadAloud::ShowUnavailable()
 {
-    if (m_status)
-        m_status->showMessage(platform::kNoChineseVoice, kMessageTime);
+    if (!m_status)
+        return;
+    // Until the reader does something else: another message replaces it, the next key or
+    // click in the window takes it away.
+    m_status->showMessage(platform::kNoChineseVoice);
+    qApp->installEventFilter(this);
+}
+
+bool ReadAloud::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_status->window())
+        return false;
+    qApp->removeEventFilter(this);
+    if (m_status->currentMessage() == platform::kNoChineseVoice)
+        m_status->clearMessage();
+    return false;
 }

@@ -6,7 +6,8 @@
 // at the caret in the verse, the paragraph at the caret in the introduction) composed by the
 // core into segments of pinyin, said by the speech layer's reader, the segment being said
 // marked in the pane as find marks its hit, the pane following it. The text and the caret
-// stay as they are. Made by the main window at the first 朗读.
+// stay as they are. Made by the main window at the first 朗读; it speaks through the program's
+// one reader, which 背诵 shares: a reading by 背诵 ends this one, its mark cleared.
 
 #include "Speech.h"
 
@@ -26,16 +27,18 @@ class ReadAloud : public QObject
 {
     Q_OBJECT
 public:
-    // verse is the verse pane (where 朗读 reads the formula at the caret); status shows the
-    // message when no voice is to be had.
-    ReadAloud(QObject *parent, platform::TMemo *verse, QStatusBar *status);
+    // reader is the program's reader; verse is the verse pane (where 朗读 reads the formula at
+    // the caret); status shows the message when no voice is to be had, until the reader's next
+    // key or click in its window.
+    ReadAloud(QObject *parent, platform::SpeechReader *reader, platform::TMemo *verse, QStatusBar *status);
 
     // Reads from pane at position (a whole-text position), ending any reading before.
     void Read(platform::TMemo *pane, int position);
     // The key: stops a reading, else reads at the caret of pane.
     void Toggle(platform::TMemo *pane);
     void Stop();
-    bool IsReading() const { return m_reader->IsReading(); }
+    // Reading for the panes (not for 背诵).
+    bool IsReading() const { return m_reader->IsReadingFor(this); }
     bool IsAvailable() const { return m_reader->IsAvailable(); }
     platform::SpeechReader *Reader() const { return m_reader; }
     platform::TMemo *Pane() const { return m_pane; }
@@ -44,6 +47,9 @@ public:
 
 signals:
     void ReadingChanged(bool reading);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Mark(int index);

@@ -37,16 +37,24 @@ SpeechReader *RecitationVoice::Made()
 {
     if (m_reader)
         return m_reader;
-    m_reader = new SpeechReader(this);
+    m_reader = m_source ? m_source() : new SpeechReader(this);
+    // The reader speaks for the panes too: only what it says for 背诵 is this voice's.
     connect(m_reader, &SpeechReader::Unavailable, this, [this] {
+        if (m_reader->Speaker() != this)
+            return;
         // Before the reader's Finished: that is not the half heard.
         m_pause->stop();
         Set(Beat::Idle);
         emit Unavailable();
     });
     connect(m_reader, &SpeechReader::Finished, this, [this] {
-        if (m_beat == Beat::Reading)
+        if (m_reader->Speaker() == this && m_beat == Beat::Reading)
             Heard();
+    });
+    // The panes' 朗读 takes the reader: a beat pauses, to go on at Space.
+    connect(m_reader, &SpeechReader::Taken, this, [this](const QObject *by) {
+        if (m_reader->Speaker() == this && by != this && (m_beat == Beat::Reading || m_beat == Beat::Repeating))
+            PauseOrContinue();
     });
     return m_reader;
 }
@@ -62,7 +70,7 @@ void RecitationVoice::Set(Beat beat)
 void RecitationVoice::Say(const QStringList &halves)
 {
     Stop();
-    Made()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))));
+    Made()->Speak(SpeechSegmentsOf(halves.join(QStringLiteral("　"))), this);
 }
 
 void RecitationVoice::Follow(const QString &half)
@@ -71,7 +79,7 @@ void RecitationVoice::Follow(const QString &half)
     m_half = half;
     Set(Beat::Reading);
     m_readingSince = Now();
-    Made()->Speak(SpeechSegmentsOf(half));
+    Made()->Speak(SpeechSegmentsOf(half), this);
 }
 
 // The half has been said: the pause to say it after, as long as it took.
@@ -112,6 +120,6 @@ void RecitationVoice::Stop()
 {
     m_pause->stop();
     Set(Beat::Idle);
-    if (m_reader)
+    if (m_reader && m_reader->IsReadingFor(this))
         m_reader->Stop();
 }

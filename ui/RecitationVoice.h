@@ -6,16 +6,15 @@
 // a half read aloud, then a pause as long as reading it took (never shorter than
 // kShortestFollowPause), for the reader to say it after; Space pauses either and goes on. The
 // window says what to read and moves its session on when a beat ends. Nothing of speech is made
-// before the first half is read.
+// before the first half is read. It speaks through the program's one reader, which the panes'
+// 朗读 shares: a reading there pauses a beat, as Space does.
+
+#include "Speech.h"
 
 #include <QObject>
 #include <QStringList>
 
 class QTimer;
-
-namespace platform {
-class SpeechReader;
-}
 
 class RecitationVoice : public QObject
 {
@@ -26,6 +25,10 @@ public:
     enum class Beat { Idle, Reading, Repeating, Paused };
 
     explicit RecitationVoice(QObject *parent);
+
+    // The reader to speak through, asked for at the first half read; without one the voice
+    // makes a reader of its own.
+    void UseReader(platform::SpeechReaderSource source) { m_source = std::move(source); }
 
     // 朗读: says halves, one after another, ending whatever was being said.
     void Say(const QStringList &halves);
@@ -50,6 +53,7 @@ private:
     void Set(Beat beat);
     void Heard();
 
+    platform::SpeechReaderSource m_source;
     platform::SpeechReader *m_reader = nullptr;
     QTimer *m_pause = nullptr;
     Beat m_beat = Beat::Idle;

@@ -5,6 +5,7 @@
 #include "Annotations.h"
 #include "Cards.h"
 #include "CardsExport.h"
+#include "CompositionDrill.h"
 #include "PaneDocument.h"
 #include "PaneScript.h"
 #include "Platform.h"
@@ -151,6 +152,7 @@ RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
 
     Category->setEnabled(false);
     Speak->setEnabled(ChosenWay() == Way::Reveal);
+    Drill->WayChosen(ChosenWay());
     ReadPane();
     ShowScopeChoices();
     ShowEmpty(QStringLiteral("选好范围、顺序和方式，按“开始”"));
@@ -232,6 +234,8 @@ QGridLayout *RecitationWindow::BuildChoices()
     shown->addWidget(Speak);
     shown->addStretch();
     choices->addLayout(shown, 2, 2, 1, 3);
+    Drill = new CompositionDrill(this, m_session);
+    Drill->Place(shown, choices, 3, 3);
     choices->setColumnStretch(2, 1);
     return choices;
 }
@@ -390,6 +394,9 @@ void RecitationWindow::Connect()
         Repeats->setEnabled(ChosenWay() == Way::Follow);
         // 朗读 does something in 逐句显示 only; 跟读 always reads.
         Speak->setEnabled(ChosenWay() == Way::Reveal);
+        // 组成 shows drugs' names, not verse, so 注音 has nothing to go over.
+        Readings->setEnabled(ChosenWay() != Way::Composition);
+        Drill->WayChosen(ChosenWay());
     }));
     connect(Repeats, &QComboBox::currentIndexChanged, this,
             Guarded([this] { m_session.SetRepeats(Repeats->currentData().toInt()); }));
@@ -615,13 +622,19 @@ void RecitationWindow::ShowItem()
     const morvasti::VerseEntry &entry = m_session.RunEntries().entries[item.entry];
     const QString unit = Q(morvasti::WayInfo(way).unit);
     Pages->setCurrentIndex(RunPage);
-    PlaceVerse(way == Way::Write || way == Way::NextHalf);
+    // 挖空's verse is the question: it stands above the answer.
+    PlaceVerse((way == Way::Write && !m_session.AsksBlanks()) || way == Way::NextHalf || way == Way::Composition);
+    // 组成's answer is a line of names: the room under it goes to their marks.
+    Answer->setMaximumHeight(way == Way::Composition ? Answer->minimumHeight() : QWIDGETSIZE_MAX);
+    Verse->setAccessibleName(way == Way::Composition ? QStringLiteral("药味") : QStringLiteral("方歌"));
     Progress->setText(QStringLiteral("第 %1 %4，共 %2 %4 · 记住 %3 %4")
                           .arg(m_session.Ordinal())
                           .arg(m_session.Total())
                           .arg(m_session.Remembered())
                           .arg(unit));
-    Next->setText(way == Way::NextHalf ? QStringLiteral("下一句") : QStringLiteral("下一首"));
+    Next->setText(way == Way::NextHalf      ? QStringLiteral("下一句")
+                  : way == Way::Composition ? QStringLiteral("下一方")
+                                            : QStringLiteral("下一首"));
     Score->clear();
     Note->setText(m_session.IsReturn() ? QStringLiteral("再练一次") : QString());
     Next->setEnabled(false);
@@ -695,6 +708,10 @@ void RecitationWindow::ShowItem()
         Verse->setFocus(Qt::OtherFocusReason);
         break;
     }
+    case Way::Composition:
+        Actions->setCurrentIndex(TypePage);
+        Drill->ShowComposition();
+        break;
     }
     if (checked)
         ShowChecked(morvasti::CheckOutcome::Checked);
@@ -716,6 +733,8 @@ void RecitationWindow::ShowHint()
                                        ReadingsFor(Strings(item.halves))));
         break;
     case Way::Write: {
+        if (Drill->ShowBlanks())
+            break;
         const std::vector<bool> hinted = m_session.HintedHalves();
         if (std::find(hinted.begin(), hinted.end(), true) == hinted.end()) {
             Verse->clear();
@@ -727,7 +746,8 @@ void RecitationWindow::ShowHint()
         break;
     }
     case Way::NextHalf:
-    case Way::Name: {
+    case Way::Name:
+    case Way::Composition: {
         const std::u16string first = m_session.HintCharacter();
         Note->setText(first.empty() ? (m_session.IsReturn() ? QStringLiteral("再练一次") : QString())
                                     : QStringLiteral("首字：%1").arg(Q(first)));
@@ -844,7 +864,7 @@ void RecitationWindow::ShowChecked(morvasti::CheckOutcome outcome)
         Verse->setAccessibleDescription(Note->text());
         for (TButton *choice : std::as_const(Choices))
             choice->setEnabled(false);
-    } else {
+    } else if (!Drill->ShowChecked()) {
         const morvasti::RecitationResult &result = m_session.Result();
         const QString score = Q(m_session.ScoreText());
         Verse->setText(MarkedVerseHtml(Shown(result, Strings(item.halves)), Shown(Strings(item.halves)), Bools(item.lineEnds),
@@ -983,8 +1003,10 @@ void RecitationWindow::ExportCards()
         return;
     }
     QString error;
-    const QString path = cards_export::Save(this, cards_export::SuggestedName(Q(m_session.ScopeName())),
-                                            CardsInScript(morvasti::CardsText(now, entries)), &error);
+    int cards = 0;
+    const std::string text = CardsInScript(Drill->CardsText(now, entries, &cards));
+    const QString path = cards_export::Save(
+        this, cards_export::SuggestedName(Drill->CardsName(Q(m_session.ScopeName()))), text, &error);
     if (path.isEmpty()) {
         if (!error.isEmpty()) {
             Note->setText(error);
@@ -995,8 +1017,10 @@ void RecitationWindow::ExportCards()
     int edited = 0;
     for (const std::int32_t entry : entries)
         edited += morvasti::DifferenceFromBook(now, entry).Differs() ? 1 : 0;
-    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(entries.size()).arg(path);
-    if (edited > 0)
+    QString done = QStringLiteral("已导出 %1 张卡片到 %2").arg(cards).arg(path);
+    if (edited > 0 && Drill->CardsChosen() == CompositionDrill::Cards::Composition)
+        done += QStringLiteral("；其中 %1 首的方歌与原书不同，它们的卡片另有编号，导入后不会替换原书的卡片").arg(edited);
+    else if (edited > 0)
         done += QStringLiteral("；其中 %1 张的方歌与原书不同，另有卡片编号，导入后不会替换原书的卡片").arg(edited);
     EditedNote->setText(done);
 }
@@ -1159,6 +1183,11 @@ bool RecitationWindow::FollowPaused() const
 SpeechReader *RecitationWindow::Reader() const
 {
     return m_voice->Reader();
+}
+
+void RecitationWindow::UseSpeech(std::function<SpeechReader *()> source)
+{
+    m_voice->UseReader(std::move(source));
 }
 
 VerseReadings RecitationWindow::ReadingsFor(const QStringList &parts) const

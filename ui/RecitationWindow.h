@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <random>
 
+class CompositionDrill;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +80,8 @@ public:
     bool FollowPaused() const;
     // The reader that says the verse, made at the first 朗读 or 跟读.
     platform::SpeechReader *Reader() const;
+    // The program's reader, for the voice to speak through from its first half on.
+    void UseSpeech(std::function<platform::SpeechReader *()> source);
 
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
@@ -92,6 +96,7 @@ public:
     QComboBox *Repeats = nullptr;  // 跟读: how many times each half is read
     platform::TButton *Start = nullptr;
     platform::TButton *Export = nullptr;
+    CompositionDrill *Drill = nullptr; // 组成, 挖空 and the composition cards
 
     platform::TLabel *Progress = nullptr;
     platform::TLabel *Prompt = nullptr;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "CompositionWindow.h"
 #include "Core.h"
 #include "FindWindow.h"
 #include "PaneDocument.h"
@@ -9,6 +10,7 @@
 #include "PaneScript.h"
 #include "ReadAloud.h"
 #include "RecitationWindow.h"
+#include "Speech.h"
 
 #include <QMenu>
 #include <QShortcut>
@@ -16,6 +18,13 @@
 using namespace platform;
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+
+// 药名 in the verse pane.
+const QKeySequence kDrugNamesKey(Qt::CTRL | Qt::Key_J);
+
+} // namespace
 QString ExeFileName;
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
@@ -47,6 +56,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { OpenComposition(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { OpenRecitation(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ToggleReadAloud(); });
     // Esc is the window's only while it reads.
@@ -83,8 +93,15 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
             [pane](const QString &line) { return ReadingsOfLine(PaneScript::SimplifiedLine(pane, line)); });
         connect(pane, &TMemo::ContextMenuOpening, this,
                 [this, pane](QMenu *menu, int) { AddReadingsEntry(menu, pane); });
-        connect(pane, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddScriptEntry(menu); });
     }
+    // 药名 after 注音, in the verse pane's menu; the hover and the description at the caret name
+    // the drug under them, on or off (its mentions are read at the first that asks).
+    Memo2->SetNoteSource([this](int position) { return PaneDocument::Of(Memo2)->DrugNoteAt(position); });
+    connect(Memo2, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddDrugNamesEntry(menu); });
+    shortcut(kDrugNamesKey, [this] { ToggleDrugNames(); });
+    // 简/繁 after them, in both panes' menus.
+    for (TMemo *pane : {Memo1, Memo2})
+        connect(pane, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddScriptEntry(menu); });
     // 朗读 after 注音.
     for (TMemo *pane : {Memo1, Memo2})
         connect(pane, &TMemo::ContextMenuOpening, this,
@@ -96,10 +113,17 @@ TMemo *TForm1::ShownPane() const
     return PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2;
 }
 
+SpeechReader *TForm1::MakeVoice()
+{
+    if (!m_voice)
+        m_voice = new SpeechReader(this);
+    return m_voice;
+}
+
 ReadAloud *TForm1::MakeReadAloud()
 {
     if (!m_readAloud) {
-        m_readAloud = new ReadAloud(this, Memo2, StatusBar1);
+        m_readAloud = new ReadAloud(this, MakeVoice(), Memo2, StatusBar1);
         connect(m_readAloud, &ReadAloud::ReadingChanged, m_stopReading, &QShortcut::setEnabled);
     }
     return m_readAloud;
@@ -119,8 +143,8 @@ void TForm1::AddSpeechEntry(QMenu *menu, TMemo *pane, int position)
 {
     QAction *item = menu->addAction(QStringLiteral("朗读") + QLatin1Char('\t') +
                                     QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
-    // After a failure the entry says so and tries again.
-    if (m_readAloud && !m_readAloud->IsAvailable()) {
+    // After a failure, the panes' or 背诵's, the entry says so and tries again.
+    if (m_voice && !m_voice->IsAvailable()) {
         item->setToolTip(platform::kNoChineseVoice);
         menu->setToolTipsVisible(true);
     }
@@ -139,6 +163,21 @@ void TForm1::AddReadingsEntry(QMenu *menu, TMemo *pane)
     item->setCheckable(true);
     item->setChecked(pane->AnnotationsShown());
     connect(item, &QAction::triggered, menu, Guarded([this, pane] { ToggleReadings(pane); }));
+}
+
+void TForm1::ToggleDrugNames()
+{
+    PaneDocument *document = PaneDocument::Of(Memo2);
+    document->SetDrugNamesShown(!document->DrugNamesShown());
+}
+
+void TForm1::AddDrugNamesEntry(QMenu *menu)
+{
+    QAction *item = menu->addAction(QStringLiteral("药名") + QLatin1Char('\t') +
+                                    kDrugNamesKey.toString(QKeySequence::NativeText));
+    item->setCheckable(true);
+    item->setChecked(PaneDocument::Of(Memo2)->DrugNamesShown());
+    connect(item, &QAction::triggered, menu, Guarded([this] { ToggleDrugNames(); }));
 }
 
 bool TForm1::ShowsTraditional() const
@@ -187,6 +226,8 @@ void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
         connect(item, &QAction::triggered, menu, Guarded(action));
     };
     entry(QStringLiteral("查找…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+    if (control != ListBox1)
+        entry(QStringLiteral("组成…"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { OpenComposition(); });
     entry(QStringLiteral("放大"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
           [control] { ChangeTextSize(control, 1); });
     entry(QStringLiteral("缩小"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
@@ -279,10 +320,18 @@ void TForm1::FindAgain(bool backwards)
         m_findWindow->Pane()->setFocus();
 }
 
+void TForm1::OpenComposition()
+{
+    if (!m_compositionWindow)
+        m_compositionWindow = new CompositionWindow(this, PageControl1, Memo2, [this] { return ShownPane(); });
+    m_compositionWindow->Open();
+}
+
 void TForm1::OpenRecitation()
 {
     if (!m_recitationWindow) {
         m_recitationWindow = new RecitationWindow(this, Memo2);
+        m_recitationWindow->UseSpeech([this] { return MakeVoice(); });
         m_recitationWindow->SetTraditional(ShowsTraditional());
         connect(m_recitationWindow, &RecitationWindow::ScriptAsked, this, Guarded([this] { ToggleScript(); }));
         connect(this, &TForm1::ScriptChanged, m_recitationWindow, &RecitationWindow::SetTraditional);

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
+#include <QLocale>
 #include <QTranslator>
 
 #include <exception>
@@ -214,6 +215,9 @@ public:
 
 void InstallChineseTranslation()
 {
+    // What Qt words from the default locale (a file type's name in a file dialog, from the MIME
+    // database's comments) in Chinese too.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Compiled in without compression, so the translator reads the catalogue where it lies in
     // the program instead of copying it.
     auto *translator = new QTranslator(QCoreApplication::instance());

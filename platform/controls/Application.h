@@ -91,7 +91,8 @@ void ShowMessage(const QString &text);
 
 // Puts Qt's own words (the edits' and scroll bars' context menus, the standard buttons, the key
 // names) in Simplified Chinese whatever the system's language, from Qt's own catalogue compiled
-// into the program. Called when the application object is made.
+// into the program, and makes Chinese the default locale. Called when the application object is
+// made.
 void InstallChineseTranslation();
 
 // Replaces the Windows face names that the definition uses with the CJK families that Debian

@@ -204,16 +204,102 @@ QString TMemo::WordAtCaret() const
     return WordAt(caret - 1);
 }
 
+QString TMemo::NoteAt(int documentPosition) const
+{
+    const QTextBlock block = document()->findBlock(documentPosition);
+    // A line end has no note.
+    if (!m_note || !block.isValid() || documentPosition >= block.position() + block.length() - 1)
+        return {};
+    return m_note(WholeTextPosition(documentPosition));
+}
+
+void TMemo::SetNoteSource(NoteSource source)
+{
+    m_note = std::move(source);
+}
+
+void TMemo::SetUnderlines(QList<Underline> spans, const QColor &colour)
+{
+    if (spans.isEmpty() && m_underlines.isEmpty())
+        return;
+    m_underlines = std::move(spans);
+    m_underlineColour = colour;
+    viewport()->update();
+}
+
+QList<QLineF> TMemo::UnderlinesDrawn(const QTextBlock &block) const
+{
+    QList<QLineF> out;
+    AddUnderlines(block, blockBoundingGeometry(block).translated(contentOffset()), out);
+    return out;
+}
+
+void TMemo::AddUnderlines(const QTextBlock &block, const QRectF &box, QList<QLineF> &out) const
+{
+    const QTextLayout *layout = block.layout();
+    if (m_underlines.isEmpty() || !layout)
+        return;
+    // Whole-text positions of the block: its document positions plus one per line before it.
+    const int from = block.position() + block.blockNumber();
+    const int to = from + block.length() - 1;
+    auto span = std::lower_bound(m_underlines.cbegin(), m_underlines.cend(), from,
+                                 [](const Underline &u, int at) { return u.start + u.length <= at; });
+    for (; span != m_underlines.cend() && span->start < to; ++span) {
+        const int start = std::max(span->start, from) - from;
+        const int end = std::min(span->start + span->length, to) - from;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int a = std::max(start, line.textStart());
+            const int b = std::min(end, line.textStart() + line.textLength());
+            if (a >= b)
+                continue;
+            // Halfway down the descent: below the glyphs, above the next line's band.
+            const qreal y = box.top() + line.y() + line.ascent() + std::max<qreal>(1.0, line.descent() / 2);
+            out << QLineF(box.left() + line.cursorToX(a), y, box.left() + line.cursorToX(b), y);
+        }
+    }
+}
+
+void TMemo::PaintUnderlines(QPainter &painter, const QRectF &clip) const
+{
+    if (m_underlines.isEmpty())
+        return;
+    QList<QLineF> lines;
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > clip.bottom())
+            break;
+        if (block.isVisible() && box.bottom() >= clip.top())
+            AddUnderlines(block, box, lines);
+    }
+    if (lines.isEmpty())
+        return;
+    QPen pen(m_underlineColour);
+    pen.setWidthF(std::max<qreal>(1.0, QFontMetricsF(font()).lineWidth()));
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLines(lines);
+}
+
 void TMemo::DescribeCaret()
 {
-    if (!m_source)
+    if (!m_source && !m_note)
         return;
     if (!m_describing) {
         m_describing = true;
         m_description = accessibleDescription();
     }
-    const QString word =
-        textCursor().block().length() <= kLongestDescribedLine ? WordAtCaret() : QString();
+    QString word;
+    if (textCursor().block().length() <= kLongestDescribedLine) {
+        // The note of the character after the caret, else of the one before it.
+        const int caret = textCursor().position();
+        word = NoteAt(caret);
+        if (word.isEmpty() && caret > textCursor().block().position())
+            word = NoteAt(caret - 1);
+        if (word.isEmpty())
+            word = WordAtCaret();
+    }
     const QString description =
         word.isEmpty() ? m_description : m_description + QStringLiteral("；光标处：") + word;
     if (description == accessibleDescription())
@@ -225,6 +311,10 @@ void TMemo::DescribeCaret()
 void TMemo::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
+    if (!m_underlines.isEmpty()) {
+        QPainter painter(viewport());
+        PaintUnderlines(painter, event->rect());
+    }
     if (!m_annotationsShown || !m_source) {
         m_bands.clear();
         return;
@@ -295,7 +385,7 @@ void TMemo::resizeEvent(QResizeEvent *event)
 
 bool TMemo::viewportEvent(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip || !m_source)
+    if (event->type() != QEvent::ToolTip || (!m_source && !m_note))
         return QPlainTextEdit::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
     // The character under the pointer: in its line's height and band, between its edges.
@@ -315,7 +405,7 @@ bool TMemo::viewportEvent(QEvent *event)
         const QTextCursor selection = textCursor();
         if (selection.hasSelection() && at >= selection.selectionStart() && at < selection.selectionEnd())
             tip = TextWithAnnotations(selection.selectionStart(), selection.selectionEnd());
-        else
+        else if (tip = NoteAt(at); tip.isEmpty())
             tip = WordAt(at);
         break;
     }

@@ -79,6 +79,25 @@ public:
     // The height of the band above each line while shown, 0 while hidden.
     int AnnotationBandHeight() const;
 
+    // What a window has to say of the character at a whole-text position (a drug name's full
+    // name and reading), empty for nothing: where it says something, the tooltip and the
+    // description at the caret say it in place of the annotated word.
+    using NoteSource = std::function<QString(int wholeTextPosition)>;
+    void SetNoteSource(NoteSource source);
+
+    // A quiet line under each span [start, start + length) of the whole text (sorted by start),
+    // in one colour, drawn over the text and every mark: the characters, the marks and the
+    // selection stay as they are. None by default; an empty list takes them away.
+    struct Underline
+    {
+        int start = 0;
+        int length = 0;
+    };
+    void SetUnderlines(QList<Underline> spans, const QColor &colour);
+    const QList<Underline> &Underlines() const { return m_underlines; }
+    // Where the underlines of a block are drawn, in the viewport's coordinates (for the tests).
+    QList<QLineF> UnderlinesDrawn(const QTextBlock &block) const;
+
 signals:
     // Sent while the pane's context menu is made: after the edit's standard entries (undo, cut,
     // copy, paste, delete, select all) and a separator, before the menu opens. A window appends
@@ -98,7 +117,13 @@ private:
     // again: laid out afresh even where the band stays (the annotations changed).
     void UpdateBand(bool again = false);
     void DescribeCaret();
+    QString NoteAt(int documentPosition) const;
+    void PaintUnderlines(QPainter &painter, const QRectF &clip) const;
+    void AddUnderlines(const QTextBlock &block, const QRectF &box, QList<QLineF> &out) const;
     AnnotatedLayout *m_layout = nullptr;
+    NoteSource m_note;
+    QList<Underline> m_underlines;
+    QColor m_underlineColour;
     AnnotationSource m_source;
     bool m_annotationsShown = false;
     AnnotationPainter m_annotationPainter;

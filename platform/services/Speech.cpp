@@ -45,8 +45,13 @@ SpeechReader::~SpeechReader()
         m_engine->Stop();
 }
 
-void SpeechReader::Speak(const QList<SpeechSegment> &segments)
+void SpeechReader::Speak(const QList<SpeechSegment> &segments, const QObject *speaker)
 {
+    if (speaker != m_speaker) {
+        emit Taken(speaker);
+        Stop();
+        m_speaker = speaker;
+    }
     Stop();
     m_segments = segments;
     // An engine that failed, or found no voice, is made again: a voice may be there now.

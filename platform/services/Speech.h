@@ -5,7 +5,9 @@
 // Speech for 朗读: an engine that says one piece of pinyin at a time (the system's, or a fake
 // one in the tests), and a reader that says a list of segments through it, one after another
 // with the pause after each, reporting the segment being said. Everything is asynchronous;
-// nothing of an engine is made before the first Speak.
+// nothing of an engine is made before the first Speak. The program has one reader, shared by
+// every feature that speaks (the panes' 朗读, 背诵's voice): each tells it who speaks, and the
+// one whose reading another's replaces is told so before that reading ends.
 
 #include <QList>
 #include <QObject>
@@ -49,6 +51,9 @@ signals:
 };
 
 using SpeechEngineFactory = std::function<SpeechEngine *(QObject *parent)>;
+class SpeechReader;
+// Where a feature gets the program's reader, at its first use.
+using SpeechReaderSource = std::function<SpeechReader *()>;
 
 // The engine of the system: speech-dispatcher with a pinyin voice on Linux, the speech service
 // on Windows. A factory set here (by the tests) takes its place; an empty one restores it.
@@ -62,11 +67,16 @@ public:
     explicit SpeechReader(QObject *parent = nullptr);
     ~SpeechReader() override;
 
-    // Says segments from the first, ending what was being said before. Where no engine or no
-    // voice is to be had, Unavailable follows (and then Finished) and nothing is said; an engine
-    // that failed or had no voice is made again at the next call.
-    void Speak(const QList<SpeechSegment> &segments);
+    // Says segments from the first for speaker, ending what was being said before (for a
+    // speaker other than the last, Taken comes first, then the end of the last one's reading).
+    // Where no engine or no voice is to be had, Unavailable follows (and then Finished) and
+    // nothing is said; an engine that failed or had no voice is made again at the next call.
+    void Speak(const QList<SpeechSegment> &segments, const QObject *speaker = nullptr);
     void Stop();
+    // Who asked for the reading under way, or the last one; the signals below are of its
+    // reading.
+    const QObject *Speaker() const { return m_speaker; }
+    bool IsReadingFor(const QObject *speaker) const { return IsReading() && m_speaker == speaker; }
     bool IsReading() const { return m_current >= 0 || m_waiting; }
     // False once the engine said it has no voice or failed.
     bool IsAvailable() const { return m_available; }
@@ -79,6 +89,9 @@ signals:
     // The last segment said, or stopped, or given up.
     void Finished();
     void Unavailable(const QString &reason);
+    // Another speaker, by, takes the reader from Speaker(), whose reading (if one is under way)
+    // ends next, with Finished.
+    void Taken(const QObject *by);
 
 private:
     void Begin();
@@ -93,6 +106,7 @@ private:
     int m_current = -1;
     bool m_waiting = false; // for the engine to start
     bool m_available = true;
+    const QObject *m_speaker = nullptr;
 };
 
 } // namespace platform

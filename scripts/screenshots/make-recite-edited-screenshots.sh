@@ -4,9 +4,9 @@
 #
 # Screenshots of 背诵 with an edited verse, at 100, 150 and 200 % under Xvfb with openbox: 中
 # deleted in 四君子汤's first line in the verse pane, Ctrl+R, a run of 默写 of 四君子汤, the edited
-# verse typed with the next formula's verse after it, and checked. They show the status line
-# naming the line that differs from the book, and the 28 characters typed past the verse
-# wrapped within its width. Each is cut to the recitation window; the one at 100 % goes to
+# verse copied from the pane into the answer with the next formula's verse after it, and
+# checked. They show the status line naming the line that differs from the book, and the 28
+# characters past the verse struck out within its width. Each is cut to the recitation window; the one at 100 % goes to
 # docs/screenshot-recite-edited.png.
 #   make-recite-edited-screenshots.sh [BUILD_DIR] [OUT_DIR] [WIDTHxHEIGHT]
 #   (defaults: build, build/shots, 1280x1024)
@@ -37,7 +37,21 @@ for scale in 1 1.5 2; do
     sleep 1
     xdotool key Return
     sleep 0.5
-    xdotool type --delay 90 '四君子汤和义参术茯苓甘草比益以夏陈名六君祛痰补气阳虚饵除却半夏名异功或加香砂胃寒使升阳益胃参术芪黄连半夏草陈皮苓泻防风羌独活柴胡白芍姜枣随'
+    # The answer pasted from the pane, not typed: xdotool types a character that the keyboard
+    # lacks by changing the keyboard's map, and after some seventy such changes openbox stops
+    # taking the windows' requests to move and resize, which left the window narrower than
+    # its content. First 四君子汤's verse as the pane has it now, then 升阳益胃汤's.
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool key ctrl+Home Down Down shift+Down shift+Down shift+Down ctrl+c
+    xdotool windowactivate --sync "$recite" 2>/dev/null || true
+    sleep 0.3
+    xdotool key ctrl+v
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool key ctrl+Home Down Down Down Down Down Down shift+Down shift+Down ctrl+c ctrl+Home Down
+    xdotool windowactivate --sync "$recite" 2>/dev/null || true
+    sleep 0.3
+    xdotool key ctrl+End ctrl+v
+    sleep 0.3
     xdotool key ctrl+Return
     sleep 1.5
     name=$(echo "$scale" | sed 's/1\.5/150/; s/^2$/200/; s/^1$/100/')

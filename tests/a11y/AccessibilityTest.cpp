@@ -4,13 +4,17 @@
 // as an assistive technology walks it.
 #include "WindowTestMain.h"
 
+#include "ComparisonWindow.h"
+#include "CompositionWindow.h"
 #include "Core.h"
 #include "FindWindow.h"
+#include "CompositionDrill.h"
 #include "RecitationWindow.h"
 #include "HitListModel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -128,6 +132,7 @@ private slots:
     void tabOrderIsUnchanged();
     void findWindowIsNamed();
     void recitationWindowIsNamed();
+    void compositionWindowsAreNamed();
     void readingAtTheCaretIsDescribed_data();
     void readingAtTheCaretIsDescribed();
 
@@ -349,7 +354,8 @@ void AccessibilityTest::recitationWindowIsNamed()
     QCOMPARE(Of(window)->text(QAccessible::Name), QStringLiteral("背诵"));
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Formula));
     for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write,
-                           RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name}) {
+                           RecitationWindow::Way::NextHalf, RecitationWindow::Way::Name,
+                           RecitationWindow::Way::Composition}) {
         window->WayChoice->setCurrentIndex(int(way));
         window->StartRun();
         QCOMPARE(window->Pages->currentIndex(), 0);
@@ -357,6 +363,23 @@ void AccessibilityTest::recitationWindowIsNamed()
         QVERIFY2(unnamed.isEmpty(), qPrintable(window->WayChoice->currentText() + QLatin1Char('\n') +
                                                unnamed.join(QLatin1Char('\n'))));
     }
+    // 组成: the answer named for what it asks, the marks' label for what it shows (their
+    // sentences: RecitationTest).
+    QCOMPARE(Of(window->Answer)->text(QAccessible::Name), QStringLiteral("组成"));
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Name), QStringLiteral("药味"));
+    // 挖空 in 默写: its switch named, the blanks counted for the ear.
+    QCOMPARE(Of(window->Drill->Blanks)->role(), QAccessible::CheckBox);
+    QCOMPARE(Of(window->Drill->Blanks)->text(QAccessible::Name), QStringLiteral("挖空"));
+    QCOMPARE(Of(window->Drill->CardContent)->text(QAccessible::Name), QStringLiteral("卡片内容"));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    window->Drill->Blanks->setChecked(true);
+    window->StartRun();
+    QCOMPARE(Of(window->Answer)->text(QAccessible::Name), QStringLiteral("挖空"));
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Description), QStringLiteral("方歌里的 9 处药名已遮住"));
+    QVERIFY2(Unnamed(Of(window)).isEmpty(), qPrintable(Unnamed(Of(window)).join(QLatin1Char('\n'))));
+    window->Drill->Blanks->setChecked(false);
+    window->StartRun();
+    QCOMPARE(Of(window->Verse)->text(QAccessible::Name), QStringLiteral("方歌"));
     // 默写 with 术 typed as 木 and 甘 left out: the marks said in words, the score read by its text.
     window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
     window->StartRun();
@@ -383,6 +406,61 @@ void AccessibilityTest::recitationWindowIsNamed()
     window->close();
 }
 
+// 组成 and 类方比较: every control named in Chinese with its role, a drug's row read out with
+// its reading and its mark.
+void AccessibilityTest::compositionWindowsAreNamed()
+{
+    TMemo *pane = Form1->Memo2;
+    const int line = int(LinesOfUtf8(morvasti::VerseText()).indexOf(QStringLiteral("人参养营即十全　除却川芎五味联")));
+    QVERIFY(line > 0);
+    pane->SetSelStart(pane->WholeTextPosition(pane->document()->findBlockByNumber(line).position()));
+    Form1->OpenComposition();
+    CompositionWindow *window = Form1->CompositionTool();
+    QVERIFY(window);
+    window->OpenComparison();
+    ComparisonWindow *compare = window->Comparison();
+    compare->SecondQuery->setText(QStringLiteral("十全大补汤"));
+    for (QWidget *w : {static_cast<QWidget *>(window), static_cast<QWidget *>(compare)}) {
+        const QStringList unnamed = Unnamed(Of(w));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+    const struct
+    {
+        QWidget *widget;
+        QAccessible::Role role;
+        QString name;
+    } controls[] = {
+        {window, QAccessible::Dialog, QStringLiteral("组成")},
+        {window->Title, QAccessible::StaticText, QStringLiteral("人参养营汤")},
+        {window->FormulaChoice, QAccessible::ComboBox, QStringLiteral("本条诸方")},
+        {window->Drugs, QAccessible::List, QStringLiteral("药物")},
+        {window->CompareButton, QAccessible::PushButton, QStringLiteral("类方比较…")},
+        {compare, QAccessible::Dialog, QStringLiteral("类方比较")},
+        {compare->FirstQuery, QAccessible::EditableText, QStringLiteral("甲方")},
+        {compare->SecondQuery, QAccessible::EditableText, QStringLiteral("乙方")},
+        {compare->FirstList, QAccessible::List, QStringLiteral("甲方候选")},
+        {compare->SecondList, QAccessible::List, QStringLiteral("乙方候选")},
+        {compare->Both, QAccessible::List, QStringLiteral("两方共有")},
+        {compare->OnlyFirst, QAccessible::List, QStringLiteral("仅甲方有")},
+        {compare->OnlySecond, QAccessible::List, QStringLiteral("仅乙方有")},
+    };
+    for (const auto &c : controls) {
+        QAccessibleInterface *iface = Of(c.widget);
+        QVERIFY2(iface, qPrintable(c.widget->objectName()));
+        QCOMPARE(iface->role(), c.role);
+        QCOMPARE(iface->text(QAccessible::Name), c.name);
+    }
+    QAccessibleInterface *drugs = Of(window->Drugs);
+    QCOMPARE(drugs->childCount(), window->Drugs->count());
+    QStringList rows;
+    for (int i = 0; i < drugs->childCount(); ++i)
+        rows << drugs->child(i)->text(QAccessible::Name);
+    QVERIFY2(rows.contains(QStringLiteral("生姜　shēng jiāng　（煎加）")), qPrintable(rows.join(QLatin1Char('\n'))));
+    QCOMPARE(Of(compare->OnlySecond)->childCount(), compare->OnlySecond->count());
+    compare->close();
+    window->close();
+}
+
 void AccessibilityTest::readingAtTheCaretIsDescribed_data()
 {
     QTest::addColumn<QString>("line");
@@ -391,7 +469,10 @@ void AccessibilityTest::readingAtTheCaretIsDescribed_data()
     const QString baizhu = QStringLiteral("更有芪防同白术　别名止汗玉屏风");
     QTest::newRow("before 术 of 白术") << baizhu << 6 << QStringLiteral("白术 bái zhú");
     QTest::newRow("after 白术, before a space") << baizhu << 7 << QStringLiteral("白术 bái zhú");
-    QTest::newRow("before 芪") << baizhu << 2 << QStringLiteral("芪 qí");
+    QTest::newRow("before 芪, for 黄芪") << baizhu << 2 << QStringLiteral("芪 → 黄芪 huáng qí");
+    QTest::newRow("after 芪, before 防") << baizhu << 3 << QStringLiteral("防 → 防风 fáng fēng");
+    QTest::newRow("after 参, before 术") << QStringLiteral("四君子汤中和义　参术茯苓甘草比") << 9
+                                     << QStringLiteral("术 → 白术 bái zhú");
     QTest::newRow("before an entry number") << QStringLiteral("1．四君子汤") << 0 << QString();
 }
 

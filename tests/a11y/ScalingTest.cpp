@@ -7,6 +7,9 @@
 #include "WindowTestMain.h"
 
 #include "CaptionBar.h"
+#include "ComparisonWindow.h"
+#include "CompositionWindow.h"
+#include "Core.h"
 #include "FindWindow.h"
 #include "PaneReadings.h"
 #include "RecitationWindow.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -124,6 +128,33 @@ QMap<QString, QRect> RecitationLayout(RecitationWindow *window)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || w->objectName().isEmpty() ||
             w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        out.insert(w->objectName(), QRect(w->mapTo(window, QPoint()), w->size()));
+    }
+    return out;
+}
+
+// 组成 on 人参养营汤 (a derived formula with drugs at decocting) and its 类方比较 with 十全大补汤.
+CompositionWindow *OpenCompositionWindows()
+{
+    TMemo *pane = Form1->Memo2;
+    const int line = int(LinesOfUtf8(morvasti::VerseText()).indexOf(QStringLiteral("人参养营即十全　除却川芎五味联")));
+    pane->SetSelStart(pane->WholeTextPosition(pane->document()->findBlockByNumber(line).position()));
+    Form1->OpenComposition();
+    CompositionWindow *window = Form1->CompositionTool();
+    window->OpenComparison();
+    window->Comparison()->SecondQuery->setText(QStringLiteral("十全大补汤"));
+    return window;
+}
+
+// A tool window's controls by name, in its own logical coordinates.
+QMap<QString, QRect> ToolLayout(QWidget *window)
+{
+    QMap<QString, QRect> out;
+    out.insert(QStringLiteral("window"), QRect(QPoint(), window->size()));
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")) || w->window() != window)
             continue;
         out.insert(w->objectName(), QRect(w->mapTo(window, QPoint()), w->size()));
     }
@@ -335,6 +366,7 @@ private slots:
     void picturesComeFromTheirTwoTimesFiles();
     void findWindowScales();
     void recitationWindowScales();
+    void compositionWindowsScale();
 
 private:
     qreal m_scale = 1;
@@ -342,6 +374,8 @@ private:
     QMap<QString, QStringList> m_referenceEdges;
     QMap<QString, QRect> m_findReference;
     QMap<QString, QRect> m_recitationReference;
+    QMap<QString, QRect> m_compositionReference;
+    QMap<QString, QRect> m_comparisonReference;
     QImage m_grab;
 };
 
@@ -369,6 +403,10 @@ void ScalingTest::initTestCase()
             m_findReference.insert(fields[1], ParseRect(fields[2]));
         else if (fields.size() == 3 && fields[0] == QLatin1String("recite"))
             m_recitationReference.insert(fields[1], ParseRect(fields[2]));
+        else if (fields.size() == 3 && fields[0] == QLatin1String("compose"))
+            m_compositionReference.insert(fields[1], ParseRect(fields[2]));
+        else if (fields.size() == 3 && fields[0] == QLatin1String("compare"))
+            m_comparisonReference.insert(fields[1], ParseRect(fields[2]));
         else if (fields.size() == 3 && fields[0] == QLatin1String("edges"))
             m_referenceEdges.insert(fields[1], fields[2].split(QLatin1Char(' ')));
     }
@@ -758,6 +796,13 @@ void ScalingTest::recitationWindowScales()
         if (needed > qFloor(room * m_scale))
             wrong << QStringLiteral("%1: '%2' needs %3 px, room %4 px").arg(what, text).arg(needed).arg(qFloor(room * m_scale));
     };
+    // A control's text as drawn: an accelerator's '&' marks the letter under it and takes no room.
+    const auto drawn = [](const QString &text) {
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out += text[i] == QLatin1Char('&') && i + 1 < text.size() ? text[++i] : text[i];
+        return out;
+    };
     for (QPushButton *b : window->findChildren<QPushButton *>())
         if (b->isVisible() && !b->text().isEmpty())
             fits(b->objectName(), b->text(), b->font(), b->width() - 8);
@@ -765,13 +810,13 @@ void ScalingTest::recitationWindowScales()
         for (int i = 0; i < c->count(); ++i)
             fits(c->objectName(), c->itemText(i), c->font(), c->width() - 28);
     for (QCheckBox *c : window->findChildren<QCheckBox *>())
-        fits(c->objectName(), c->text(), c->font(), c->width() - 22);
+        fits(c->objectName(), drawn(c->text()), c->font(), c->width() - 22);
     for (QLabel *l : window->findChildren<QLabel *>()) {
         if (l->text().isEmpty() || !l->isVisible())
             continue;
         const QString plain = l->textFormat() == Qt::RichText
                                   ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
-                                  : l->text();
+                                  : l->buddy() ? drawn(l->text()) : l->text();
         for (const QString &line : plain.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]"))))
             if (!line.isEmpty())
                 fits(l->objectName(), line, l->font(), l->contentsRect().width());
@@ -779,6 +824,50 @@ void ScalingTest::recitationWindowScales()
     if (auto *caption = CaptionBarOf(window))
         if (QFontMetricsF(caption->TitleFont()).horizontalAdvance(window->windowTitle()) > caption->TitleRect().width())
             wrong << QStringLiteral("the caption is cut short");
+    window->close();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// 组成 and 类方比较 likewise: controls at the reference times the scale, every caption, row and
+// button shown whole.
+void ScalingTest::compositionWindowsScale()
+{
+    QVERIFY(m_compositionReference.size() > 8);
+    QVERIFY(m_comparisonReference.size() > 12);
+    CompositionWindow *window = OpenCompositionWindows();
+    ComparisonWindow *compare = window->Comparison();
+    QStringList wrong;
+    const auto fits = [&](const QString &what, const QString &text, const QFont &font, int room) {
+        const int needed = InkWidth(text, font, m_scale);
+        if (needed > qFloor(room * m_scale))
+            wrong << QStringLiteral("%1: '%2' needs %3 px, room %4 px").arg(what, text).arg(needed).arg(qFloor(room * m_scale));
+    };
+    for (auto [tool, reference] : {std::pair<QWidget *, const QMap<QString, QRect> *>{window, &m_compositionReference},
+                                   std::pair<QWidget *, const QMap<QString, QRect> *>{compare, &m_comparisonReference}}) {
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QVERIFY(WaitLayoutSettled(tool));
+        wrong << LayoutDifferences(*reference, ToolLayout(tool), m_scale);
+        for (QPushButton *b : tool->findChildren<QPushButton *>())
+            if (b->isVisible() && b->window() == tool)
+                fits(b->objectName(), b->text(), b->font(), b->width() - 8);
+        for (QComboBox *c : tool->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                fits(c->objectName(), c->itemText(i), c->font(), c->width() - 28);
+        for (QLabel *l : tool->findChildren<QLabel *>())
+            if (!l->text().isEmpty() && l->isVisible() && l->window() == tool && !l->wordWrap())
+                fits(l->objectName(), l->text(), l->font(), l->contentsRect().width());
+        for (QListWidget *list : tool->findChildren<QListWidget *>())
+            for (int i = 0; i < list->count(); ++i)
+                fits(list->objectName(), list->item(i)->text(), list->font(), list->viewport()->width() - 8);
+        if (auto *caption = CaptionBarOf(tool))
+            if (QFontMetricsF(caption->TitleFont()).horizontalAdvance(tool->windowTitle()) > caption->TitleRect().width())
+                wrong << QStringLiteral("the caption of %1 is cut short").arg(tool->objectName());
+    }
+    // A wrapped label keeps its text inside its height.
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (l->wordWrap() && l->isVisible() && l->heightForWidth(l->width()) > l->height())
+            wrong << QStringLiteral("%1: the wrapped text needs %2 px, room %3 px").arg(l->objectName()).arg(l->heightForWidth(l->width())).arg(l->height());
+    compare->close();
     window->close();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
@@ -816,6 +905,16 @@ int PrintLayout()
     const QMap<QString, QRect> reciteLayout = RecitationLayout(recite);
     for (auto it = reciteLayout.cbegin(); it != reciteLayout.cend(); ++it)
         out << "recite\t" << it.key() << '\t' << Describe(*it) << '\n';
+    recite->close();
+    CompositionWindow *compose = OpenCompositionWindows();
+    for (auto [tool, tag] : {std::pair<QWidget *, const char *>{compose, "compose"},
+                             std::pair<QWidget *, const char *>{compose->Comparison(), "compare"}}) {
+        if (!QTest::qWaitForWindowExposed(tool) || !WaitLayoutSettled(tool))
+            return 1;
+        const QMap<QString, QRect> layout = ToolLayout(tool);
+        for (auto it = layout.cbegin(); it != layout.cend(); ++it)
+            out << tag << '\t' << it.key() << '\t' << Describe(*it) << '\n';
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // clear of the category list wherever the screen has room for that.
 #include "WindowTestMain.h"
 
+#include "CompositionWindow.h"
 #include "FindWindow.h"
 #include "RecitationWindow.h"
 
@@ -80,6 +81,19 @@ FindWindow *OpenFindWithHits()
     return WaitLayoutSettled(find) ? find : nullptr;
 }
 
+// 组成 on 十全大补汤, opened by its key from the verse pane.
+CompositionWindow *OpenComposition()
+{
+    if (!ActivateForm1())
+        return nullptr;
+    TMemo *pane = Form1->Memo2;
+    pane->SetSelStart(pane->Text().indexOf(QStringLiteral("十全大补补方雄")));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_D, Qt::ControlModifier);
+    CompositionWindow *window = Form1->CompositionTool();
+    return window && QTest::qWaitForWindowExposed(window) && WaitLayoutSettled(window) ? window : nullptr;
+}
+
 } // namespace
 
 class ScreenFitTest : public QObject
@@ -94,6 +108,7 @@ private slots:
     void controlsStayClearOfEachOther();
     void toolWindowsRecitationFirst();
     void toolWindowsFindFirst();
+    void compositionBesideFindAndTheWindow();
 
 private:
     void CheckToolWindows(QWidget *first, QWidget *second);
@@ -196,6 +211,21 @@ void ScreenFitTest::toolWindowsFindFirst()
     RecitationWindow *recitation = OpenRecitationWithRun();
     QVERIFY(recitation);
     CheckToolWindows(find, recitation);
+}
+
+// 组成 after 查找: both inside and apart as the other tool windows, and off the main window
+// wherever the area beside it has room for 组成.
+void ScreenFitTest::compositionBesideFindAndTheWindow()
+{
+    FindWindow *find = OpenFindWithHits();
+    QVERIFY(find);
+    CompositionWindow *composition = OpenComposition();
+    QVERIFY(composition);
+    CheckToolWindows(find, composition);
+    const QRect area = Area(), main = OnScreen(Form1), c = OnScreen(composition);
+    const bool roomBeside = area.right() - main.right() >= c.width() || main.left() - area.left() >= c.width();
+    QVERIFY2(!roomBeside || !c.intersects(main),
+             qPrintable(QStringLiteral("组成 %1 over the main window %2").arg(Describe(c), Describe(main))));
 }
 
 int main(int argc, char *argv[])

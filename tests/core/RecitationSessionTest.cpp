@@ -22,7 +22,7 @@ const std::u16string &CarriedVerse()
 RecitationSession SessionAt(std::u16string_view name, RecitationWay way, bool hint = false)
 {
     RecitationSession session;
-    session.SetText(CarriedVerse());
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
     const std::u16string line = u"．" + std::u16string(name) + u"\r\n";
     session.SetCaret(static_cast<std::int32_t>(CarriedVerse().find(line)));
     session.SetWay(way);
@@ -254,7 +254,7 @@ TEST(SessionTest, ChosenCategoryHoldsUntilTheCaretMoves)
     session.SetScope(RecitationScope::Category);
     EXPECT_EQ(session.ScopeName(), u"补益之剂");
     session.SetCategory(1);
-    session.SetText(CarriedVerse());
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
     const std::int32_t caret = static_cast<std::int32_t>(CarriedVerse().find(u"．四君子汤\r\n"));
     session.SetCaret(caret);
     EXPECT_EQ(session.ScopeName(), u"发表之剂");
@@ -414,10 +414,51 @@ TEST(SessionTest, CompositionOfAnEditedHeadingAsksTheEntrysFormula)
     ASSERT_NE(at, std::u16string::npos);
     text.replace(at + 1, 4, u"四君子方");
     RecitationSession session;
-    session.SetText(text);
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
     session.SetCaret(static_cast<std::int32_t>(at));
     session.SetWay(RecitationWay::Composition);
     ASSERT_EQ(session.Start(1), StartOutcome::Started);
     EXPECT_EQ(session.Item().cue, u"四君子汤");
     EXPECT_EQ(session.Item().halves.size(), 4U);
+}
+
+// 挖空 asks the mentions of the lines that are still the book's; a verse edited on every line
+// hides nothing and is asked whole, as 默写 asks it. It applies to 默写 only.
+TEST(SessionTest, BlanksAskOnlyTheMentionsOfUneditedLines)
+{
+    std::u16string text = CarriedVerse();
+    const auto first = text.find(u"参术茯苓甘草比");
+    ASSERT_NE(first, std::u16string::npos);
+    text.replace(first, 7, u"参术茯苓甘草也");
+    RecitationSession session;
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
+    session.SetCaret(static_cast<std::int32_t>(text.find(u"．四君子汤\r\n")));
+    session.SetWay(RecitationWay::Write);
+    session.SetBlanks(true);
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    ASSERT_TRUE(session.AsksBlanks());
+    // Lines 2 and 3: 夏 陈, then 半夏 香 砂.
+    ASSERT_EQ(session.Hidden().hidden.size(), 5U);
+    EXPECT_EQ(session.Hidden().lines.front(), u"四君子汤中和义　参术茯苓甘草也");
+    session.Type(u"夏 陈 半夏 香 砂");
+    ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+    EXPECT_TRUE(session.Right());
+    EXPECT_EQ(session.ScoreText(), u"5 / 5 处");
+
+    for (const char16_t *line : {u"益以夏陈名六君", u"除却半夏名异功"}) {
+        const auto at = text.find(line);
+        ASSERT_NE(at, std::u16string::npos);
+        text.replace(at, 2, u"某某");
+    }
+    session.SetEntries(morvasti::ReadOwnVerseEntries(text));
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_FALSE(session.AsksBlanks());
+    session.Type(u"四君子汤中和义");
+    ASSERT_EQ(session.Check(), CheckOutcome::Checked);
+    EXPECT_EQ(session.ScoreText(), u"7 / 42 字");
+
+    session.SetWay(RecitationWay::Composition);
+    session.SetEntries(morvasti::ReadOwnVerseEntries(CarriedVerse()));
+    ASSERT_EQ(session.Start(1), StartOutcome::Started);
+    EXPECT_FALSE(session.AsksBlanks());
 }

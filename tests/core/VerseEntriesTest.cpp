@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+using morvasti::kCategoryTable;
 using morvasti::KindOfLine;
 using morvasti::LineKind;
 using morvasti::ReadVerseEntries;
@@ -60,7 +61,13 @@ void ExpectConsistent(std::u16string_view text, const VerseEntries &read)
         const auto &c = read.categories[i];
         EXPECT_EQ(text.substr(static_cast<std::size_t>(c.lineStart), 6), u">>>>>>");
         EXPECT_EQ(c.numeral.data(), text.data() + c.lineStart + 6);
-        EXPECT_EQ(c.name.data(), c.numeral.data() + c.numeral.size() + (c.numeral.empty() ? 0 : 1));
+        const std::u16string_view written = text.substr(static_cast<std::size_t>(c.lineStart) + 6 + c.numeral.size() +
+                                                        (c.numeral.empty() ? 0 : 1));
+        // The name as the heading writes it, or where that is blank, the numeral's category's.
+        if (c.name.data() != written.data())
+            EXPECT_TRUE(std::any_of(kCategoryTable.begin(), kCategoryTable.end(), [&](const auto &row) {
+                return row.numeral == c.numeral && row.name.data() == c.name.data();
+            })) << "category " << i;
         if (i > 0)
             EXPECT_LT(read.categories[i - 1].line, c.line);
     }
@@ -294,6 +301,13 @@ std::vector<EditCase> EditCases()
          {{u"补益之剂", SectionKind::Main, u"1", u"四君子汤", 1}}},
         {"a heading resets the section", Joined({kHeading1, kSupplement, kHeading2, kEntry4, kVerse4}), 2,
          {{u"祛寒之剂", SectionKind::Main, u"1", u"理中汤", 1}}},
+        // A category click selects the heading's name; the next key replaces it.
+        {"heading's name typed over with a space", Joined({u">>>>>>一、 ", kEntry1, kVerse1a, kHeading2, kEntry4, kVerse4}), 2,
+         {{u"补益之剂", SectionKind::Main, u"1", u"四君子汤", 1}, {u"祛寒之剂", SectionKind::Main, u"1", u"理中汤", 1}}},
+        {"heading's name deleted", Joined({kHeading1, kEntry1, kVerse1a, u">>>>>>十一、", kEntry4, kVerse4}), 2,
+         {{u"补益之剂", SectionKind::Main, u"1", u"四君子汤", 1}, {u"祛寒之剂", SectionKind::Main, u"1", u"理中汤", 1}}},
+        {"heading's name typed over with a word", Joined({u">>>>>>一、补", kEntry1, kVerse1a}), 1,
+         {{u"补", SectionKind::Main, u"1", u"四君子汤", 1}}},
         {"headings only", Joined({kHeading1, kHeading2}), 2, {}},
         {"empty text", u"", 0, {}},
         {"line ends only", u"\r\n\n\r\n", 0, {}},

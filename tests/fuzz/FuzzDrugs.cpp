@@ -15,8 +15,10 @@
 #include "FuzzInput.h"
 #include "Content.h"
 #include "CarriedTexts.h"
+#include "DrugFind.h"
 #include "Drugs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -118,18 +120,48 @@ void CheckLookUp(std::u16string_view query)
     }
 }
 
+// Find by drug on an edited text: its places are the drug's mentions, placed as a text find
+// places hits; each formula's place, where it has one, names a drug the formula holds.
+void CheckFindByDrug(std::u16string_view text, std::u16string_view query)
+{
+    const auto &layer = morvasti::CarriedDrugs();
+    const auto found = morvasti::FindDrug(layer, text, query);
+    if (found.lookup.drugs.empty())
+        return;
+    std::vector<morvasti::Occurrence> mentions;
+    for (const auto &m : layer.MentionsOf(text)) {
+        const bool wanted = std::find(found.lookup.drugs.begin(), found.lookup.drugs.end(), m.drug) != found.lookup.drugs.end();
+        if (wanted && (mentions.empty() || m.start >= mentions.back().start + mentions.back().length))
+            mentions.push_back({m.start, m.length});
+    }
+    const auto placed = morvasti::PlaceOccurrences(text, mentions);
+    Check(found.found.hits.size() == placed.hits.size(), "every mention of the drug found");
+    for (std::size_t k = 0; k < placed.hits.size(); ++k) {
+        const auto &a = found.found.hits[k];
+        const auto &b = placed.hits[k];
+        Check(a.start == b.start && a.length == b.length && a.line == b.line, "at the mention's place");
+        const auto *ea = found.found.EntryOf(a);
+        const auto *eb = placed.EntryOf(b);
+        Check((ea == nullptr) == (eb == nullptr) && (!ea || ea->line == eb->line), "under the entry a find gives");
+        const auto *ca = found.found.CategoryOf(a);
+        const auto *cb = placed.CategoryOf(b);
+        Check((ca == nullptr) == (cb == nullptr) && (!ca || ca->line == cb->line), "under the category a find gives");
+    }
+    for (const auto &f : found.formulas)
+        Check(f.hit < static_cast<std::int32_t>(found.found.hits.size()), "a formula's place among the hits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const std::uint8_t shape = data[0];
-    const std::size_t queryValues = (shape >> 1) & 0x0F;
     std::u16string query;
     std::u16string text;
-    fuzz::SplitInput(data, size, 1, queryValues, shape & 1, kTokens, query, text);
+    fuzz::QueryAndText(data, size, kTokens, query, text);
     CheckMentions(text);
     CheckLookUp(query);
+    CheckFindByDrug(text, query);
     return 0;
 }

@@ -185,11 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const std::uint8_t shape = data[0];
-    const std::size_t queryValues = (shape >> 1) & 0x0F;
     std::u16string query;
     std::u16string text;
-    fuzz::SplitInput(data, size, 1, queryValues, shape & 1, kTokens, query, text);
+    fuzz::QueryAndText(data, size, kTokens, query, text);
     CheckAgainstReference(text, query);
     return 0;
 }

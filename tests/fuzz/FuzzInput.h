@@ -29,4 +29,14 @@ void SplitInput(const std::uint8_t *data, std::size_t size, std::size_t from, st
     }
 }
 
+// The shape most targets take: the first byte's lowest bit chooses tokens or raw code units, its
+// next four bits how many values go to the query; the rest of the input is the text.
+template <std::size_t N>
+void QueryAndText(const std::uint8_t *data, std::size_t size, const std::u16string_view (&tokenList)[N],
+                  std::u16string &query, std::u16string &text)
+{
+    const std::uint8_t shape = data[0];
+    SplitInput(data, size, 1, (shape >> 1) & 0x0F, shape & 1, tokenList, query, text);
+}
+
 } // namespace fuzz

@@ -5,18 +5,25 @@
 // platform. What the window should find is worked out here from the carried text's lines.
 #include "WindowTestMain.h"
 
+#include "DrugIndexWindow.h"
+#include "Drugs.h"
 #include "FindWindow.h"
 #include "HitListModel.h"
 #include "PaneDocument.h"
 
 #include "Core.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QListView>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace platform;
@@ -98,6 +105,12 @@ private slots:
     void queryWithLineEnd();
     void longQuery();
     void manyHitsInALargeText();
+    void findByDrug();
+    void findByDrugFormulas();
+    void queryNamingNoDrug_data();
+    void queryNamingNoDrug();
+    void findByDrugOnAnEditedLine();
+    void drugIndexRunsTheFind();
     void textSizeSteps_data();
     void textSizeSteps();
     void ctrlWheelStepsTheSize();
@@ -573,6 +586,215 @@ void FindTest::manyHitsInALargeText()
     Press(find->Query, Qt::Key_Return);
     QCOMPARE(Form1->Memo2->SelStart(), 3);
     QCOMPARE(find->Note->text(), QStringLiteral("已从开头继续"));
+}
+
+// 按药名 left ticked by a test would change the next one's find.
+struct ByDrugOff
+{
+    ~ByDrugOff()
+    {
+        if (FindWindow *find = Form1->FindTool())
+            find->ByDrug->setChecked(false);
+    }
+};
+
+// The places where a verse line writes 芪, entry lines left out: each is 黄芪.
+QList<int> QiPlaces(const QStringList &verse)
+{
+    static const QRegularExpression entryLine(QStringLiteral("^[0-9]+[．.]"));
+    QList<int> out;
+    int lineStart = 0;
+    for (const QString &line : verse) {
+        if (!line.startsWith(QLatin1String(">>>>>>")) && !entryLine.match(line).hasMatch())
+            for (qsizetype at = line.indexOf(u'芪'); at >= 0; at = line.indexOf(u'芪', at + 1))
+                out << lineStart + int(at);
+        lineStart += int(line.size()) + 2;
+    }
+    return out;
+}
+
+// 黄芪 without 按药名 finds the two characters (9 places, two of them in entry lines); with it,
+// every place where the verse names the drug, 芪 alone too (35), and pinyin finds the same.
+void FindTest::findByDrug()
+{
+    ByDrugOff off;
+    const QList<int> qi = QiPlaces(m_verse);
+    QCOMPARE(qi.size(), 35);
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    QCOMPARE(find->Hits()->Count(), 9);
+    QVERIFY(find->FormulaList->isHidden());
+    // The accelerator ticks the box.
+    Press(find->Query, Qt::Key_Y, Qt::AltModifier);
+    QVERIFY(find->ByDrug->isChecked());
+    QCOMPARE(find->Hits()->Count(), 35);
+    QCOMPARE(find->Counter->text(), QStringLiteral("共 35 处"));
+    QCOMPARE(find->List->model()->rowCount(), 35);
+    for (int k = 0; k < 35; ++k) {
+        const auto &hit = find->Hits()->Hit(k);
+        QCOMPARE(hit.start + hit.length - 1, qi[k]);
+    }
+    // The hits go and are marked as a text find's.
+    TMemo *pane = Form1->Memo2;
+    pane->SetSelStart(0);
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("芪")); // 升阳益胃参术芪
+    QCOMPARE(pane->SelStart(), qi[0]);
+    Press(find->Query, Qt::Key_Return);
+    QCOMPARE(find->Counter->text(), QStringLiteral("第 2 处，共 35 处"));
+    QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("黄芪")); // 黄芪鳖甲地骨皮
+    // Both marked in find's layer, the current one and the other.
+    const auto marks = PaneDocument::Of(pane)->Marks(PaneDocument::Layer::Find);
+    for (const int k : {0, 1})
+        QVERIFY(std::any_of(marks.begin(), marks.end(), [&](const QTextEdit::ExtraSelection &m) {
+            return pane->WholeTextPosition(m.cursor.selectionEnd()) == qi[k] + 1;
+        }));
+    for (const QString &pinyin : {QStringLiteral("huangqi"), QStringLiteral("huáng qí")}) {
+        find->Query->setText(pinyin);
+        QCOMPARE(find->Hits()->Count(), 35);
+    }
+    // Unticked: the text find again.
+    find->Query->setText(QStringLiteral("黄芪"));
+    find->ByDrug->click();
+    QCOMPARE(find->Hits()->Count(), 9);
+    QVERIFY(find->FormulaList->isHidden());
+}
+
+// Every formula holding the drug is listed with the place that names it, or its base's.
+void FindTest::findByDrugFormulas()
+{
+    ByDrugOff off;
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    find->ByDrug->setChecked(true);
+    QListWidget *formulas = find->FormulaList;
+    QVERIFY(formulas->isVisible());
+    const auto &layer = morvasti::CarriedDrugs();
+    const int holding = int(layer.FormulasHolding(layer.DrugNamed(u"黄芪")).size());
+    QCOMPARE(formulas->count(), holding);
+    QCOMPARE(find->FormulaCaption->text(), QStringLiteral("含黄芪的方剂：共 %1 方").arg(holding));
+    const auto rowOf = [&](const QString &start) {
+        for (int k = 0; k < formulas->count(); ++k)
+            if (formulas->item(k)->text().startsWith(start))
+                return k;
+        return -1;
+    };
+    const int own = rowOf(QStringLiteral("升阳益胃汤　"));
+    const int inherited = rowOf(QStringLiteral("人参养营汤（承十全大补汤）　"));
+    QVERIFY(own >= 0 && inherited >= 0);
+    QVERIFY(formulas->item(own)->text().contains(QStringLiteral("参术芪")));
+    TMemo *pane = Form1->Memo2;
+    formulas->scrollToItem(formulas->item(inherited));
+    QTest::mouseClick(formulas->viewport(), Qt::LeftButton, {}, formulas->visualItemRect(formulas->item(inherited)).center());
+    QCOMPARE(pane->textCursor().block().text(), QStringLiteral("再加黄芪与肉桂　十全大补补方雄"));
+    QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("黄芪"));
+    QVERIFY(find->Counter->text().startsWith(QStringLiteral("第 ")));
+}
+
+void FindTest::queryNamingNoDrug_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("no drug") << QStringLiteral("茶叶蛋");
+    QTest::newRow("a formula's name") << QStringLiteral("四君子汤");
+    QTest::newRow("10,000 characters") << QStringLiteral("芪").repeated(10000);
+    QTest::newRow("10,000 letters") << QStringLiteral("huangqi").repeated(1429).left(10000);
+    QTest::newRow("verse lines, 10,000 characters")
+        << QStringLiteral("四君子汤中和义　参术茯苓甘草比\n").repeated(625);
+}
+
+// 没有这味药 in the counter, nothing marked, no formulas; pasted at length, the window
+// answers and the event loop goes on.
+void FindTest::queryNamingNoDrug()
+{
+    QFETCH(QString, query);
+    ByDrugOff off;
+    FindWindow *find = OpenFindWith(QStringLiteral("x"));
+    QVERIFY(find);
+    find->ByDrug->setChecked(true);
+    find->Query->clear();
+    QGuiApplication::clipboard()->setText(query);
+    Press(find->Query, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(find->Query->text(), query);
+    QCOMPARE(find->Counter->text(), QStringLiteral("没有这味药"));
+    QCOMPARE(find->Hits()->Count(), 0);
+    QVERIFY(find->FormulaList->isHidden());
+    QVERIFY(PaneDocument::Of(Form1->Memo2)->Marks(PaneDocument::Layer::Find).isEmpty());
+    bool answered = false;
+    QTimer::singleShot(0, find, [&] { answered = true; });
+    QTRY_VERIFY(answered);
+    Press(find->Query, Qt::Key_Return);
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->Counter->text(), QStringLiteral("没有这味药"));
+}
+
+// A changed line names no drug: its place is not found, never guessed, and the window says so.
+void FindTest::findByDrugOnAnEditedLine()
+{
+    ByDrugOff off;
+    FindWindow *find = OpenFindWith(QStringLiteral("黄芪"));
+    QVERIFY(find);
+    find->ByDrug->setChecked(true);
+    QCOMPARE(find->Hits()->Count(), 35);
+    QVERIFY(find->Note->text().isEmpty());
+    TMemo *pane = Form1->Memo2;
+    const int line = int(m_verse.indexOf(QStringLiteral("升阳益胃参术芪　黄连半夏草陈皮")));
+    QTextCursor end(pane->document()->findBlockByNumber(line));
+    end.movePosition(QTextCursor::EndOfBlock);
+    end.deletePreviousChar();
+    QCOMPARE(find->Hits()->Count(), 34);
+    QCOMPARE(find->Note->text(), QStringLiteral("改动过的行不按药名查找"));
+    QListWidget *formulas = find->FormulaList;
+    QListWidgetItem *changed = nullptr;
+    for (int k = 0; k < formulas->count(); ++k)
+        if (formulas->item(k)->text().startsWith(QStringLiteral("升阳益胃汤　")))
+            changed = formulas->item(k);
+    QVERIFY(changed);
+    QVERIFY(changed->text().contains(QStringLiteral("已改动")));
+    const int selStart = pane->SelStart();
+    formulas->scrollToItem(changed);
+    QTest::mouseClick(formulas->viewport(), Qt::LeftButton, {}, formulas->visualItemRect(changed).center());
+    QCOMPARE(pane->SelStart(), selStart);
+    // Undone: the line is the verse's again.
+    pane->document()->undo();
+    QCOMPARE(find->Hits()->Count(), 35);
+    QVERIFY(find->Note->text().isEmpty());
+}
+
+// 药名索引: every drug with its count of formulas, filtered as one types; choosing one finds it
+// by drug.
+void FindTest::drugIndexRunsTheFind()
+{
+    ByDrugOff off;
+    FindWindow *find = OpenFindWith(QString());
+    QVERIFY(find);
+    QVERIFY(!find->DrugIndex());
+    Press(find->Query, Qt::Key_I, Qt::AltModifier);
+    DrugIndexWindow *index = find->DrugIndex();
+    QVERIFY(index);
+    QVERIFY(WaitActive(index));
+    QCOMPARE(index->windowTitle(), QStringLiteral("药名索引"));
+    QCOMPARE(QApplication::focusWidget(), index->Filter);
+    const auto &layer = morvasti::CarriedDrugs();
+    QCOMPARE(index->List->count(), int(layer.DrugCount()));
+    QCOMPARE(index->Counter->text(), QStringLiteral("共 %1 味").arg(layer.DrugCount()));
+    QVERIFY(!index->List->accessibleName().isEmpty() && !index->Filter->accessibleName().isEmpty());
+    Type(index->Filter, QStringLiteral("huangq"));
+    QVERIFY(index->List->count() >= 1);
+    const int holding = int(layer.FormulasHolding(layer.DrugNamed(u"黄芪")).size());
+    const auto rows = index->List->findItems(QStringLiteral("黄芪　huáng qí　%1 方").arg(holding), Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    index->List->setCurrentItem(rows.front());
+    Press(index->Filter, Qt::Key_Return);
+    QVERIFY(index->isHidden());
+    QCOMPARE(find->Query->text(), QStringLiteral("黄芪"));
+    QVERIFY(find->ByDrug->isChecked());
+    QCOMPARE(find->Hits()->Count(), 35);
+    QCOMPARE(find->Counter->text(), QStringLiteral("第 1 处，共 35 处"));
+    index->Open();
+    index->Filter->setText(QStringLiteral("茶叶蛋"));
+    QCOMPARE(index->List->count(), 0);
+    QCOMPARE(index->Counter->text(), QStringLiteral("没有这味药"));
+    index->close();
 }
 
 void FindTest::textSizeSteps_data()

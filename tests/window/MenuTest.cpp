@@ -10,7 +10,9 @@
 
 #include "CaptionBar.h"
 #include "SkinFrame.h"
+#include "CompositionWindow.h"
 #include "FindWindow.h"
+#include "PaneDocument.h"
 #include "RecitationWindow.h"
 
 #include "RecitationRun.h"
@@ -271,20 +273,28 @@ void MenuTest::readerEntriesEndTheMenu_data()
     QTest::newRow("category list, menu key") << Target::CategoryListByMenuKey << false;
 }
 
-// After the edit's own entries and a separator (the list has none of its own): find and the
-// three text sizes, and in the panes 注音, 简/繁 and 朗读, each with its key in the key column.
+// After the edit's own entries and a separator (the list has none of its own): find, in the
+// panes 组成, the three text sizes, and in the panes 注音 (the verse pane's 药名), 简/繁 and 朗读,
+// each with its key in the key column.
 void MenuTest::readerEntriesEndTheMenu()
 {
     QFETCH(Target, target);
     QFETCH(bool, afterEditEntries);
     QWidget *widget = Prepare(target);
     QVERIFY(widget);
-    QStringList expected{
-        QStringLiteral("查找…\tCtrl+F"), QStringLiteral("放大\tCtrl+="),
-        QStringLiteral("缩小\tCtrl+-"), QStringLiteral("原始大小\tCtrl+0")};
-    // A pane's menu ends with 注音, 简/繁 and 朗读 (the list has no text to read).
+    QStringList expected{QStringLiteral("查找…\tCtrl+F")};
+    // The panes offer 组成 beside find (the list has no caret in a formula).
     if (afterEditEntries)
-        expected << QStringLiteral("注音\tCtrl+P") << QStringLiteral("简/繁\tCtrl+T") << QStringLiteral("朗读\tCtrl+L");
+        expected << QStringLiteral("组成…\tCtrl+D");
+    expected << QStringLiteral("放大\tCtrl+=") << QStringLiteral("缩小\tCtrl+-") << QStringLiteral("原始大小\tCtrl+0");
+    // A pane's menu ends with 注音 and 朗读 (the list has no text to read), the verse pane's with
+    // 药名 after 注音, both with 简/繁 before 朗读.
+    if (afterEditEntries) {
+        expected << QStringLiteral("注音\tCtrl+P");
+        if (target == Target::VersePane || target == Target::VersePaneByMenuKey)
+            expected << QStringLiteral("药名\tCtrl+J");
+        expected << QStringLiteral("简/繁\tCtrl+T") << QStringLiteral("朗读\tCtrl+L");
+    }
     QStringList tail, before;
     bool separatorBefore = false;
     QVERIFY(WithMenuOf(widget, false, [&](QMenu *menu) {
@@ -323,8 +333,12 @@ void MenuTest::entryDoesWhatItsKeyDoes_data()
         QTest::addRow("%s: 缩小", name) << target << QStringLiteral("缩小") << int(Qt::Key_Minus) << 0;
         QTest::addRow("%s: 原始大小", name) << target << QStringLiteral("原始大小") << int(Qt::Key_0) << 2;
         QTest::addRow("%s: 查找…", name) << target << QStringLiteral("查找…") << int(Qt::Key_F) << 0;
-        if (target != Target::CategoryList)
+        if (target != Target::CategoryList) {
             QTest::addRow("%s: 注音", name) << target << QStringLiteral("注音") << int(Qt::Key_P) << 0;
+            QTest::addRow("%s: 组成…", name) << target << QStringLiteral("组成…") << int(Qt::Key_D) << 0;
+        }
+        if (target == Target::VersePane)
+            QTest::addRow("%s: 药名", name) << target << QStringLiteral("药名") << int(Qt::Key_J) << 0;
     }
 }
 
@@ -344,7 +358,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     struct State
     {
         int pixels = 0, rowHeight = 0, selStart = 0, selLength = 0;
-        bool findShown = false, readings = false;
+        bool findShown = false, readings = false, drugNames = false, compositionShown = false;
         QString query;
         bool operator==(const State &) const = default;
     };
@@ -353,6 +367,8 @@ void MenuTest::entryDoesWhatItsKeyDoes()
             find->close();
             find->Query->clear();
         }
+        if (CompositionWindow *composition = Form1->CompositionTool())
+            composition->close();
         Form1->activateWindow();
         QVERIFY(WaitActive(Form1));
         ChangeTextSize(control, 0);
@@ -361,6 +377,7 @@ void MenuTest::entryDoesWhatItsKeyDoes()
         control->setFocus();
         if (pane) {
             pane->SetAnnotationsShown(false);
+            PaneDocument::Of(pane)->SetDrugNamesShown(false);
             // A selection within one line: find takes it as its query.
             pane->SetSelStart(pane->Text().indexOf(QStringLiteral("\r\n")) + 2);
             pane->SetSelLength(2);
@@ -375,11 +392,14 @@ void MenuTest::entryDoesWhatItsKeyDoes()
             s.selStart = pane->SelStart();
             s.selLength = pane->SelLength();
             s.readings = pane->AnnotationsShown();
+            s.drugNames = PaneDocument::Of(pane)->DrugNamesShown();
         }
         if (FindWindow *find = Form1->FindTool()) {
             s.findShown = find->isVisible();
             s.query = find->Query->text();
         }
+        if (CompositionWindow *composition = Form1->CompositionTool())
+            s.compositionShown = composition->isVisible();
         return s;
     };
 
@@ -404,8 +424,12 @@ void MenuTest::entryDoesWhatItsKeyDoes()
     QCOMPARE(byEntry.selStart, byKey.selStart);
     QCOMPARE(byEntry.selLength, byKey.selLength);
     QCOMPARE(byEntry.readings, byKey.readings);
-    if (pane)
+    QCOMPARE(byEntry.drugNames, byKey.drugNames);
+    QCOMPARE(byEntry.compositionShown, byKey.compositionShown);
+    if (pane) {
         pane->SetAnnotationsShown(false);
+        PaneDocument::Of(pane)->SetDrugNamesShown(false);
+    }
 }
 
 // The save dialog of the recitation window's export, as Qt draws it: its labels, buttons, their

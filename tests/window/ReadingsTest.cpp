@@ -7,6 +7,8 @@
 
 #include "FindWindow.h"
 #include "HitListModel.h"
+#include "MarkColours.h"
+#include "PaneDocument.h"
 #include "PaneReadings.h"
 #include "ReadingBoxes.h"
 
@@ -67,7 +69,7 @@ int InkIn(const QImage &image, const QRect &rect)
 }
 
 // The pane's menu opened from the keyboard, its entry "注音" (with its state before) triggered.
-bool TriggerReadingsEntry(TMemo *pane, bool *checkedBefore)
+bool TriggerReadingsEntry(TMemo *pane, bool *checkedBefore, const QString &words = QStringLiteral("注音\tCtrl+P"))
 {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(pane, &event);
@@ -76,7 +78,7 @@ bool TriggerReadingsEntry(TMemo *pane, bool *checkedBefore)
         return false;
     QAction *entry = nullptr;
     for (QAction *action : menu->actions())
-        if (action->text() == QStringLiteral("注音\tCtrl+P"))
+        if (action->text() == words)
             entry = action;
     if (!entry || !entry->isCheckable()) {
         menu->close();
@@ -142,6 +144,7 @@ private slots:
     void pinyinFindFollowsAnEditOfTheSameLength();
     void badPinyinIsAnsweredInline_data();
     void badPinyinIsAnsweredInline();
+    void drugNamesAreUnderlined();
     void cleanup();
 
 private:
@@ -159,6 +162,7 @@ void ReadingsTest::initTestCase()
 
 void ReadingsTest::cleanup()
 {
+    PaneDocument::Of(Form1->Memo2)->SetDrugNamesShown(false);
     for (TMemo *memo : {Form1->Memo1, Form1->Memo2}) {
         memo->SetAnnotationsShown(false);
         memo->SetAnnotationSource(&ReadingsOfLine);
@@ -534,7 +538,11 @@ void ReadingsTest::tooltipGivesWordAndReading_data()
         const char *state = shown ? "注音 on" : "注音 off";
         QTest::addRow("%s: 术 of 白术", state) << shown << baizhu << 6 << 0 << QStringLiteral("白术 bái zhú");
         QTest::addRow("%s: 白 of 白术", state) << shown << baizhu << 5 << 0 << QStringLiteral("白术 bái zhú");
-        QTest::addRow("%s: 芪 alone", state) << shown << baizhu << 2 << 0 << QStringLiteral("芪 qí");
+        QTest::addRow("%s: 芪 for 黄芪", state) << shown << baizhu << 2 << 0 << QStringLiteral("芪 → 黄芪 huáng qí");
+        QTest::addRow("%s: 二地黄 for two drugs", state)
+            << shown << QStringLiteral("百合固金二地黄　玄参贝母桔甘藏") << 5 << 0
+            << QStringLiteral("二地黄 → 生地黄 shēng dì huáng、熟地黄 shú dì huáng");
+        QTest::addRow("%s: 防 for 防风", state) << shown << baizhu << 3 << 0 << QStringLiteral("防 → 防风 fáng fēng");
         QTest::addRow("%s: the space between the halves", state) << shown << baizhu << 7 << 0 << QString();
         QTest::addRow("%s: a selection", state) << shown << QStringLiteral("1．四君子汤") << 2 << 4
                                                 << QStringLiteral("四君子汤 sì jūn zǐ tāng");
@@ -660,3 +668,67 @@ void ReadingsTest::badPinyinIsAnsweredInline()
 MORVASTI_WINDOW_TEST_MAIN(ReadingsTest)
 
 #include "ReadingsTest.moc"
+
+// 药名, from the verse pane's menu and Ctrl+J: a line in one colour under each drug name the
+// verse writes (二地黄 once for its two drugs), under its characters and nothing else, the text
+// as it was; an edited line loses its lines, the others keep theirs; off again, none.
+void ReadingsTest::drugNamesAreUnderlined()
+{
+    TMemo *pane = Form1->Memo2;
+    QVERIFY(pane->Underlines().isEmpty());
+    bool before = true;
+    QVERIFY(TriggerReadingsEntry(pane, &before, QStringLiteral("药名\tCtrl+J")));
+    QVERIFY(!before);
+    QCOMPARE(pane->Text(), m_verseWhole);
+    const auto mentions = morvasti::DrugMentionsOf(platform::View(m_verseWhole));
+    QSet<int> starts;
+    for (const auto &mention : mentions)
+        starts.insert(mention.start);
+    QCOMPARE(pane->Underlines().size(), starts.size());
+    const QString baizhu = QStringLiteral("更有芪防同白术　别名止汗玉屏风");
+    const int number = int(m_verse.indexOf(baizhu));
+    PutOnTop(pane, number);
+    const QList<QLineF> lines = pane->UnderlinesDrawn(pane->document()->findBlockByNumber(number));
+    QCOMPARE(lines.size(), 3); // 芪, 防, 白术
+    const QList<QPair<int, int>> columns{{2, 3}, {3, 4}, {5, 7}};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRect first = CellOf(pane, number, columns[i].first);
+        const QRect last = CellOf(pane, number, columns[i].second - 1);
+        QCOMPARE(qRound(lines[i].x1()), first.left());
+        QCOMPARE(qRound(lines[i].x2()), last.right() + 1);
+        QVERIFY(lines[i].y1() > first.center().y() && lines[i].y1() <= first.bottom());
+    }
+    // Drawn in its colour under 白术, nowhere under 同.
+    QTest::qWait(0);
+    const QImage shot = pane->viewport()->grab().toImage();
+    // The line's colour in a pixel of the column x, a pixel either side of the line's height.
+    const auto lineColourAt = [&](int x, qreal y) {
+        for (int row = qFloor(y) - 1; row <= qFloor(y) + 1; ++row)
+            if ((shot.pixel(x, row) & 0xffffff) == (kDrugNameLineRgb & 0xffffff))
+                return true;
+        return false;
+    };
+    QVERIFY(lineColourAt(CellOf(pane, number, 5).center().x(), lines[2].y1()));
+    QVERIFY(lineColourAt(CellOf(pane, number, 6).center().x(), lines[2].y1()));
+    QVERIFY(!lineColourAt(CellOf(pane, number, 4).center().x(), lines[2].y1()));
+
+    // An edit of the line: its names are no longer the verse's; the line above keeps its own.
+    QTextCursor edit = At(pane, number, 0);
+    edit.insertText(QStringLiteral("又"));
+    QVERIFY(pane->UnderlinesDrawn(pane->document()->findBlockByNumber(number)).isEmpty());
+    QCOMPARE(pane->UnderlinesDrawn(pane->document()->findBlockByNumber(number - 1)).size(),
+             int(std::count_if(mentions.begin(), mentions.end(), [&](const auto &m) { return m.line == number - 1; })));
+    edit.deletePreviousChar();
+    QCOMPARE(pane->UnderlinesDrawn(pane->document()->findBlockByNumber(number)).size(), 3);
+
+    // Ctrl+J: off. (A closed menu gives the window back late on the offscreen platform.)
+    if (!WaitActive(Form1)) {
+        Form1->activateWindow();
+        QVERIFY(WaitActive(Form1));
+    }
+    QTest::keyClick(pane, Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(pane->Underlines().isEmpty());
+    QVERIFY(TriggerReadingsEntry(pane, &before, QStringLiteral("药名\tCtrl+J")));
+    QVERIFY(!before);
+    QVERIFY(!pane->Underlines().isEmpty());
+}

@@ -9,6 +9,7 @@
 
 #include "CardsExport.h"
 #include "CardsFile.h"
+#include "CompositionDrill.h"
 #include "RecitationMarks.h"
 #include "RecitationWindow.h"
 
@@ -182,6 +183,13 @@ private slots:
     void extrasWrapWithinTheWindow();
     void onlyVisibleControlsTakeTheFocus();
     void controlsSayWhatTheyAre();
+    void compositionMarksEachDrug_data();
+    void compositionMarksEachDrug();
+    void compositionHintRelearningAndSummary();
+    void blanksHideOnlyTheDrugs_data();
+    void blanksHideOnlyTheDrugs();
+    void compositionCardsKeepTheirIds();
+    void chineseTextsHaveFullWidthPunctuation();
     void answersInEitherScript_data();
     void answersInEitherScript();
     void cardsInEitherScriptKeepTheirIds();
@@ -203,6 +211,11 @@ void RecitationTest::initTestCase()
 
 void RecitationTest::cleanup()
 {
+    // The window lives on between tests: the drug drills' choices go back to their defaults.
+    if (auto *window = Form1->findChild<RecitationWindow *>()) {
+        window->Drill->Blanks->setChecked(false);
+        window->Drill->CardContent->setCurrentIndex(0);
+    }
     QVERIFY(RestoreForm1());
     QCOMPARE(Form1->Memo2->Text(), ToQString(morvasti::WholeTextFromLines(morvasti::VerseText())));
 }
@@ -235,11 +248,11 @@ void RecitationTest::ctrlROpensTheWindowBesideTheMainWindow()
     QCOMPARE(window->Scope->itemText(0), QStringLiteral("本方（四君子汤）"));
     QCOMPARE(window->Category->currentText(), QStringLiteral("补益之剂"));
     QCOMPARE(window->Category->count(), 20);
-    QCOMPARE(window->WayChoice->count(), 5);
-    for (int i = 0; i < 5; ++i)
+    QCOMPARE(window->WayChoice->count(), 6);
+    for (int i = 0; i < 6; ++i)
         QCOMPARE(window->WayChoice->itemText(i),
                  (QStringList{QStringLiteral("逐句显示"), QStringLiteral("默写"), QStringLiteral("接句"),
-                              QStringLiteral("认方"), QStringLiteral("跟读")}[i]));
+                              QStringLiteral("认方"), QStringLiteral("跟读"), QStringLiteral("组成")}[i]));
     // Ctrl+R again brings the same window.
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
@@ -531,9 +544,35 @@ void RecitationTest::exportReadBack()
     }
     QVERIFY(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(expected.size())));
 
-    // The next export: the whole work's name, in the folder just used; cancelled, nothing written.
+    // The next export: the whole work's name, in the folder just used, where the file list shows
+    // the file written in Chinese (its size, type and date); cancelled, nothing written.
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
-    const SaveDialogSeen second = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("旧卡片")));
+    QStringList shown;
+    const SaveDialogSeen second = ExportWith(window, [&](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        const auto rows = [&] {
+            QStringList texts;
+            for (int r = 0; list && r < list->model()->rowCount(list->rootIndex()); ++r)
+                for (int c = 1; c < list->model()->columnCount(); ++c)
+                    texts << list->model()->index(r, c, list->rootIndex()).data().toString();
+            return texts;
+        };
+        // The sizes and dates come from a thread of the model's own, after the names; a
+        // folder has no size.
+        (void)QTest::qWaitFor([&] { return rows().size() == 6 && rows().count(QString()) == 1; }, 5000);
+        shown = rows();
+        dialog->reject();
+    });
+    QCOMPARE(shown.size(), 6);
+    shown.removeOne(QString());
+    for (const QString &text : shown) {
+        // The units of size (KB, MiB …) are the only Latin letters a Chinese file list shows.
+        QString words = text;
+        words.remove(QRegularExpression(QStringLiteral("\\b[KMGTPE]?i?B\\b")));
+        QVERIFY2(!text.isEmpty() && !words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+    }
     QCOMPARE(second.suggested, QStringLiteral("全部方歌.txt"));
     QCOMPARE(second.folder, QDir(folder.path()).absolutePath());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("卡片.txt")});
@@ -987,7 +1026,9 @@ void RecitationTest::categoryClickTakesItsFirstFormula()
 }
 
 // Every card of the whole work, as the window exports it, carries its category: in its front,
-// its deck and its tags. The same after a category's heading was clicked and its run begun.
+// its deck and its tags. The same after a category's heading was clicked and its run begun, and
+// after the key typed next: the click leaves the heading's name selected in the pane, which has
+// the focus, so that a Space meant for 背诵 replaces the name.
 void RecitationTest::exportGivesEveryCardItsCategory()
 {
     RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
@@ -998,20 +1039,36 @@ void RecitationTest::exportGivesEveryCardItsCategory()
     StartRun(window, RecitationWindow::Way::Write, morvasti::RecitationScope::Category);
     window->Scope->setCurrentIndex(int(morvasti::RecitationScope::All));
     const QList<Formula> expected = FormulasOfLines(m_verse);
-    const QList<QStringList> cards = ExportedCards(window);
-    QCOMPARE(cards.size(), expected.size());
-    QSet<QString> categories;
-    for (int i = 0; i < expected.size(); ++i) {
-        const Formula &f = expected[i];
-        const QString what = QStringLiteral("card %1 (%2): %3").arg(i).arg(f.name, cards[i].join(QLatin1Char('|')));
-        QVERIFY2(cards[i].size() == 5, qPrintable(what));
-        const QString section = f.section.isEmpty() ? QString() : QStringLiteral("·") + CardSectionOf(f.section);
-        QVERIFY2(cards[i][0] == f.category + section + QStringLiteral("：") + f.name, qPrintable(what));
-        QVERIFY2(cards[i][2] == QStringLiteral("Morvasti::") + f.category, qPrintable(what));
-        QVERIFY2(cards[i][3].split(QLatin1Char(' ')).contains(f.category), qPrintable(what));
-        categories << f.category;
-    }
-    QCOMPARE(categories.size(), HeadingLines(m_verse).size());
+    const auto check = [&](const QString &when) {
+        const QList<QStringList> cards = ExportedCards(window);
+        QCOMPARE(cards.size(), expected.size());
+        QSet<QString> categories;
+        for (int i = 0; i < expected.size(); ++i) {
+            const Formula &f = expected[i];
+            const QString what =
+                QStringLiteral("%1, card %2 (%3): %4").arg(when).arg(i).arg(f.name, cards[i].join(QLatin1Char('|')));
+            QVERIFY2(cards[i].size() == 5, qPrintable(what));
+            const QString section = f.section.isEmpty() ? QString() : QStringLiteral("·") + CardSectionOf(f.section);
+            QVERIFY2(cards[i][0] == f.category + section + QStringLiteral("：") + f.name, qPrintable(what));
+            QVERIFY2(cards[i][2] == QStringLiteral("Morvasti::") + f.category, qPrintable(what));
+            QVERIFY2(cards[i][3].split(QLatin1Char(' ')).contains(f.category), qPrintable(what));
+            categories << f.category;
+        }
+        QCOMPARE(categories.size(), HeadingLines(m_verse).size());
+    };
+    check(QStringLiteral("after a run"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The reader's click goes to the main window, which is then the active one.
+    Form1->activateWindow();
+    QVERIFY(WaitActive(Form1));
+    ClickCategory(Form1->ListBox1->row(items.first()));
+    QVERIFY(Form1->Memo2->hasFocus());
+    QCOMPARE(Form1->Memo2->textCursor().selectedText(), QStringLiteral("攻里之剂"));
+    QTest::keyClick(Form1->Memo2, Qt::Key_Space);
+    QVERIFY(Form1->Memo2->Text().contains(QStringLiteral(">>>>>>三、 \r\n")));
+    check(QStringLiteral("the heading's name typed over"));
 }
 
 // A verse edited in the pane: the window says it differs from the book, which line and what the
@@ -1228,6 +1285,226 @@ void RecitationTest::controlsSayWhatTheyAre()
     QCOMPARE(window->Note->text(), QStringLiteral("对：四君子汤"));
 }
 
+// 组成: the formula's name asked, its drugs typed in any order and marked one by one. The
+// compositions here are the textbook's, written into the test: 四君子汤 人参 白术 茯苓 甘草;
+// 桂枝汤 桂枝 白芍 生姜 大枣 甘草.
+void RecitationTest::compositionMarksEachDrug_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("near name, mixed separators")
+        << QStringLiteral("四君子汤") << QStringLiteral("党参 白术、茯苓　甘草") << QStringLiteral("3 / 4 味，错 1 味")
+        << QStringLiteral("党参 不是 人参：") << QStringLiteral("人参（写成了 党参）　白术　茯苓　甘草");
+    QTest::newRow("missing and extra, any order")
+        << QStringLiteral("四君子汤") << QStringLiteral("白术，人参 黄芪") << QStringLiteral("2 / 4 味，错 1 味")
+        << QStringLiteral("漏了 茯苓；漏了 甘草；多了 黄芪") << QStringLiteral("人参　白术　茯苓　甘草\n黄芪");
+    QTest::newRow("accepted name") << QStringLiteral("桂枝汤") << QStringLiteral("大枣 生姜 甘草 芍药 桂枝")
+                                   << QStringLiteral("5 / 5 味") << QStringLiteral("全对")
+                                   << QStringLiteral("桂枝　白芍　甘草　生姜\n大枣");
+}
+
+void RecitationTest::compositionMarksEachDrug()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, typed);
+    QFETCH(QString, score);
+    QFETCH(QString, said);
+    QFETCH(QString, shown);
+    RecitationWindow *window = OpenRecitationAt(formula);
+    QVERIFY(window);
+    StartRun(window, RecitationWindow::Way::Composition);
+    QCOMPARE(window->Prompt->text(), formula);
+    QVERIFY2(window->Progress->text().startsWith(QStringLiteral("第 1 方，共 ")), qPrintable(window->Progress->text()));
+    QVERIFY(window->Verse->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), window->Answer);
+    QCOMPARE(window->Answer->accessibleName(), QStringLiteral("组成"));
+    Type(window->Answer, typed);
+    // Enter checks: the drugs are typed on one line.
+    QTest::keyClick(window->Answer, Qt::Key_Return);
+    QCOMPARE(window->Score->text(), score);
+    QCOMPARE(window->Verse->accessibleName(), QStringLiteral("药味"));
+    QVERIFY2(window->Verse->accessibleDescription().contains(said), qPrintable(window->Verse->accessibleDescription()));
+    const QString plain =
+        QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QCOMPARE(plain, shown);
+    const bool right = said == QStringLiteral("全对");
+    QCOMPARE(window->Verse->text().contains(RecitationErrorColour().name()), !right);
+    QCOMPARE(window->Note->text().startsWith(QStringLiteral("全对")), right);
+    // A near name's reason is told where the reader looks.
+    if (typed.contains(QStringLiteral("党参")))
+        QVERIFY2(window->Note->text().contains(QStringLiteral("党参是")), qPrintable(window->Note->text()));
+    QCOMPARE(window->Next->text(), QStringLiteral("下一方"));
+    QVERIFY(window->Answer->isReadOnly());
+    // The marks stand under the answer, which keeps to a few lines.
+    QTRY_VERIFY(window->Verse->mapTo(window, QPoint()).y() > window->Answer->mapTo(window, QPoint()).y());
+    QCOMPARE(window->Answer->maximumHeight(), window->Answer->minimumHeight());
+}
+
+// 首字提示 gives each drug's first character; a formula missed comes back and the summary names
+// it; 再练错题 asks it again. The options that do nothing in 组成 are greyed.
+void RecitationTest::compositionHintRelearningAndSummary()
+{
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Composition));
+    QVERIFY(window->Hint->isEnabled());
+    QVERIFY(!window->Speak->isEnabled());
+    QVERIFY(!window->Readings->isEnabled());
+    QVERIFY(!window->Repeats->isEnabled());
+    QVERIFY(!window->Drill->Blanks->isEnabled());
+    window->Hint->setChecked(true);
+    StartRun(window, RecitationWindow::Way::Composition);
+    // The entry's verse names four formulas: 四君子汤, then 六君子汤, 异功散, 香砂六君子汤.
+    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 方，共 4 方 · 记住 0 方"));
+    QCOMPARE(window->Note->text(), QStringLiteral("首字：人 白 茯 甘"));
+    window->Hint->setChecked(false);
+    QCOMPARE(window->Note->text(), QString());
+
+    const QList<QPair<QString, QString>> answers{
+        {QStringLiteral("四君子汤"), QStringLiteral("党参 白术 茯苓 甘草")},
+        {QStringLiteral("六君子汤"), QStringLiteral("人参 白术 茯苓 甘草 半夏 陈皮")},
+        {QStringLiteral("异功散"), QStringLiteral("人参 白术 茯苓 甘草 橘皮")},
+        {QStringLiteral("香砂六君子汤"), QStringLiteral("人参 白术 茯苓 甘草 半夏 陈皮 木香 砂仁")},
+        {QStringLiteral("四君子汤"), QStringLiteral("人参 白术 茯苓 甘草")}};
+    for (int i = 0; i < answers.size(); ++i) {
+        QCOMPARE(window->Prompt->text(), answers[i].first);
+        QCOMPARE(window->Note->text() == QStringLiteral("再练一次"), i == 4);
+        Type(window->Answer, answers[i].second);
+        QTest::keyClick(window->Answer, Qt::Key_Return);
+        QVERIFY2(window->Note->text().startsWith(i == 0 ? QStringLiteral("有错") : QStringLiteral("全对")),
+                 qPrintable(answers[i].first + window->Note->text()));
+        QTest::keyClick(window->Answer, Qt::Key_Return);
+    }
+    QCOMPARE(window->Pages->currentIndex(), 1);
+    QVERIFY2(window->SummaryText->text().startsWith(QStringLiteral("练完了：共 4 方，第一次就对的 3 方。")),
+             qPrintable(window->SummaryText->text()));
+    QCOMPARE(window->SummaryList->count(), 1);
+    QCOMPARE(window->SummaryList->item(0)->text(), QStringLiteral("四君子汤（错 1 次）"));
+    QTest::keyClick(window->Retry, Qt::Key_Space);
+    QCOMPARE(window->Progress->text(), QStringLiteral("第 1 方，共 1 方 · 记住 0 方"));
+    QCOMPARE(window->Prompt->text(), QStringLiteral("四君子汤"));
+}
+
+// 挖空 in 默写: only the drug mentions are hidden, one cell a character, and the answer is the
+// mentions as the verse writes them (参 for 人参), in order.
+void RecitationTest::blanksHideOnlyTheDrugs_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("right") << QStringLiteral("参 术 茯苓 甘草　夏 陈 半夏 香 砂") << QStringLiteral("9 / 9 处")
+                           << QStringLiteral("全对");
+    QTest::newRow("wrong and missing") << QStringLiteral("参、芪、茯苓、甘草、夏、陈、半夏、香")
+                                       << QStringLiteral("7 / 9 处")
+                                       << QStringLiteral("第 2 处写成了 芪，应为 术；第 9 处漏了，应为 砂");
+    QTest::newRow("one extra") << QStringLiteral("参 术 茯苓 甘草 夏 陈 半夏 香 砂 姜")
+                               << QStringLiteral("9 / 9 处，多 1 处") << QStringLiteral("多了 姜");
+}
+
+void RecitationTest::blanksHideOnlyTheDrugs()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, score);
+    QFETCH(QString, said);
+    const Formula sijunzi = FormulaNamed(QStringLiteral("四君子汤"));
+    RecitationWindow *window = OpenRecitationAt(sijunzi.name);
+    QVERIFY(window);
+    QCOMPARE(window->Drill->Blanks->accessibleName(), QStringLiteral("挖空"));
+    window->WayChoice->setCurrentIndex(int(RecitationWindow::Way::Write));
+    QVERIFY(window->Drill->Blanks->isEnabled());
+    // Its accelerator ticks it.
+    QTest::keyClick(window, Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(window->Drill->Blanks->isChecked());
+    StartRun(window, RecitationWindow::Way::Write);
+    QCOMPARE(window->Prompt->text(), sijunzi.name);
+    QCOMPARE(window->Answer->accessibleName(), QStringLiteral("挖空"));
+    const QStringList hidden = QTextDocumentFragment::fromHtml(window->Verse->text())
+                                   .toPlainText()
+                                   .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                                   .split(QLatin1Char('\n'));
+    QCOMPARE(hidden, (QStringList{QStringLiteral("四君子汤中和义　□□□□□□比"), QStringLiteral("益以□□名六君　祛痰补气阳虚饵"),
+                                  QStringLiteral("除却□□名异功　或加□□胃寒使")}));
+    // The hidden verse is the question: above the answer, where it is seen while typing.
+    QTRY_VERIFY(window->Verse->mapTo(window, QPoint()).y() < window->Answer->mapTo(window, QPoint()).y());
+    // 首字提示 puts each blank's first character in its first cell.
+    window->Hint->setChecked(true);
+    QVERIFY2(QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText().contains(QStringLiteral("参术茯□甘□比")),
+             qPrintable(window->Verse->text()));
+    window->Hint->setChecked(false);
+
+    Type(window->Answer, typed);
+    QTest::keyClick(window->Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->Score->text(), score);
+    QVERIFY2(window->Verse->accessibleDescription().endsWith(said), qPrintable(window->Verse->accessibleDescription()));
+    // Checked, the verse stands whole, the blanks filled with what the verse writes.
+    const QString shown = QTextDocumentFragment::fromHtml(window->Verse->text()).toPlainText();
+    QVERIFY2(Characters(QStringList{shown}).remove(QChar::LineSeparator).remove(QChar('\n')).startsWith(Characters(sijunzi.verse)),
+             qPrintable(shown));
+    const bool right = said == QStringLiteral("全对");
+    QCOMPARE(window->Verse->text().contains(RecitationErrorColour().name()), !right);
+    QTest::keyClick(window->Answer, Qt::Key_Return);
+    QCOMPARE(window->Pages->currentIndex(), right ? 1 : 0);
+}
+
+// Composition cards: a card a formula the verse names, its name on the front, its drugs and the
+// verse on the back; ids the same from one export to the next and never a verse card's. An
+// edited verse gives its entry's cards ids of their own, as it does the verse card.
+void RecitationTest::compositionCardsKeepTheirIds()
+{
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    QCOMPARE(window->Drill->CardContent->accessibleName(), QStringLiteral("卡片内容"));
+    window->Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    const QList<QStringList> verseCards = ExportedCards(window);
+    QVERIFY(!verseCards.isEmpty());
+    window->Drill->CardContent->setCurrentIndex(1);
+    QCOMPARE(window->Drill->CardContent->currentText(), QStringLiteral("组成"));
+    const SaveDialogSeen seen = ExportWith(window, [](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(seen.suggested, QStringLiteral("补益之剂·组成.txt"));
+
+    const QList<QStringList> first = ExportedCards(window);
+    QVERIFY2(window->EditedNote->text().startsWith(QStringLiteral("已导出 %1 张卡片").arg(first.size())),
+             qPrintable(window->EditedNote->text()));
+    const QList<QStringList> second = ExportedCards(window);
+    QVERIFY(first.size() > verseCards.size());
+    QCOMPARE(second, first);
+    QCOMPARE(first[0][0], QStringLiteral("四君子汤"));
+    QVERIFY2(first[0][1].startsWith(QStringLiteral("人参、白术、茯苓、甘草<br>四君子汤中和义")), qPrintable(first[0][1]));
+    QCOMPARE(first[1][0], QStringLiteral("六君子汤"));
+    QVERIFY2(first[1][1].startsWith(QStringLiteral("人参、白术、茯苓、甘草、半夏、陈皮<br>")), qPrintable(first[1][1]));
+    QSet<QString> ids, verseIds;
+    for (const QStringList &card : verseCards)
+        verseIds << card[4];
+    for (const QStringList &card : first) {
+        QCOMPARE(card.size(), 5);
+        QCOMPARE(card[2], QStringLiteral("Morvasti::补益之剂"));
+        QVERIFY2(!verseIds.contains(card[4]), qPrintable(card[4]));
+        ids << card[4];
+    }
+    QCOMPARE(ids.size(), first.size());
+
+    // 中 deleted from 四君子汤's first line: the four cards of its entry change their ids, the
+    // others keep theirs.
+    const Formula sijunzi = FormulaNamed(QStringLiteral("四君子汤"));
+    const int at = LineStart(m_verse, sijunzi.line + 1) + int(m_verse[sijunzi.line + 1].indexOf(QStringLiteral("中")));
+    Form1->Memo2->SetSelStart(at);
+    Form1->Memo2->SetSelLength(1);
+    QTest::keyClick(Form1->Memo2, Qt::Key_Delete);
+    const QList<QStringList> edited = ExportedCards(window);
+    QCOMPARE(edited.size(), first.size());
+    for (int i = 0; i < first.size(); ++i) {
+        const bool ofTheEntry = i < 4;
+        QCOMPARE(edited[i][0], first[i][0]);
+        QVERIFY2((edited[i][4] != first[i][4]) == ofTheEntry, qPrintable(first[i][0]));
+        QCOMPARE(edited[i][1].contains(QStringLiteral("四君子汤和义")), ofTheEntry);
+    }
+    QVERIFY2(window->EditedNote->text().contains(QStringLiteral("其中 1 首的方歌与原书不同")),
+             qPrintable(window->EditedNote->text()));
+}
+
 void RecitationTest::answersInEitherScript_data()
 {
     QTest::addColumn<bool>("traditional");
@@ -1294,5 +1571,61 @@ void RecitationTest::cardsInEitherScriptKeepTheirIds()
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)
+
+// Every text of the window a reader sees or hears, in every way of recitation, before and after
+// a check and in the summary: a question mark, comma, colon, semicolon or exclamation mark
+// beside a Chinese character is the full-width one.
+void RecitationTest::chineseTextsHaveFullWidthPunctuation()
+{
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    const QRegularExpression halfWidth(QStringLiteral(
+        "[\\x{3400}-\\x{9fff}\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}] ?[?!,:;]|[?!,:;] ?[\\x{3400}-\\x{9fff}]"));
+    QStringList wrong;
+    const auto look = [&](const QString &where) {
+        QStringList texts{window->windowTitle()};
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window))
+                continue;
+            texts << w->accessibleName() << w->accessibleDescription() << w->toolTip();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text();
+            else if (auto *box = qobject_cast<QComboBox *>(w))
+                for (int i = 0; i < box->count(); ++i)
+                    texts << box->itemText(i);
+            else if (auto *line = qobject_cast<QLineEdit *>(w))
+                texts << line->placeholderText();
+            else if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
+                texts << edit->placeholderText();
+        }
+        for (const QString &text : texts)
+            if (text.contains(halfWidth))
+                wrong << where + QLatin1String(": ") + text;
+    };
+    look(QStringLiteral("before a run"));
+    for (const auto way : {RecitationWindow::Way::Reveal, RecitationWindow::Way::Write, RecitationWindow::Way::NextHalf,
+                           RecitationWindow::Way::Name}) {
+        StartRun(window, way);
+        const QString name = window->WayChoice->currentText();
+        look(name);
+        window->Answer->setPlainText(QStringLiteral("四君子汤中和"));
+        window->NameAnswer->setText(QStringLiteral("四物汤"));
+        if (way == RecitationWindow::Way::Reveal)
+            QTest::keyClick(window->Verse, Qt::Key_Return);
+        else
+            window->CheckOrNext();
+        look(name + QStringLiteral(", checked"));
+    }
+    // To the summary: 四君子汤 missed in 认方 comes back, then right.
+    window->CheckOrNext();
+    window->NameAnswer->setText(QStringLiteral("四君子汤"));
+    window->CheckOrNext();
+    window->CheckOrNext();
+    QVERIFY(window->SummaryText->isVisible());
+    look(QStringLiteral("summary"));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
 
 #include "RecitationTest.moc"

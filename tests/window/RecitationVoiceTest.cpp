@@ -7,6 +7,7 @@
 #include "WindowTestMain.h"
 
 #include "FakeSpeechEngine.h"
+#include "ReadAloud.h"
 #include "RecitationWindow.h"
 
 #include "Core.h"
@@ -23,6 +24,7 @@ using namespace platform;
 namespace {
 
 FakeSpeechEngine *g_engine = nullptr;
+int g_made = 0;
 
 // What the verse label shows, as plain text (readings and characters alike).
 QString Shown(const RecitationWindow *window)
@@ -48,6 +50,7 @@ private slots:
     void followPausesAndEndsWithTheWindow();
     void throwingHandlerIsReported();
     void failingVoiceIsSaidInPlace();
+    void panesAndRecitationShareOneReader();
     void cleanup();
 
 private:
@@ -57,6 +60,7 @@ private:
 void RecitationVoiceTest::initTestCase()
 {
     SetSpeechEngineFactory([](QObject *parent) -> SpeechEngine * {
+        ++g_made;
         g_engine = new FakeSpeechEngine(parent, SpeechEngine::State::Ready);
         return g_engine;
     });
@@ -257,6 +261,68 @@ void RecitationVoiceTest::failingVoiceIsSaidInPlace()
     QVERIFY(window->Speak->isEnabled());
     QTest::keyClick(window->Verse, Qt::Key_Space);
     QTRY_COMPARE(g_engine->said.size(), 2);
+}
+
+// 朗读 in the verse pane, then 背诵's: one reader and one engine, the pane's reading ended with
+// its mark gone; a failure seen by one is seen by both, and the next 朗读 of either tries again.
+// 跟读 taken over by the pane pauses, and says nothing over the pane's reading.
+void RecitationVoiceTest::panesAndRecitationShareOneReader()
+{
+    TMemo *pane = Form1->Memo2;
+    const auto paneMarks = [pane] {
+        QStringList out;
+        for (const auto &mark : pane->extraSelections())
+            out << mark.cursor.selectedText();
+        return out;
+    };
+    Form1->ReadAloudFrom(pane, static_cast<int>(pane->Text().indexOf(QStringLiteral("益以夏陈"))));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QCOMPARE(paneMarks(), QStringList{QStringLiteral("四君子汤")});
+    const int made = g_made;
+    const FakeSpeechEngine *engine = g_engine;
+
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    window->Speak->setChecked(true);
+    StartRun(window, RecitationWindow::Way::Reveal);
+    QTest::keyClick(window->Verse, Qt::Key_Space);
+    QCOMPARE(g_engine, engine);
+    QCOMPARE(g_made, made);
+    QCOMPARE(Form1->findChildren<SpeechReader *>().size(), 1);
+    QCOMPARE(window->Reader(), Form1->Voice());
+    QCOMPARE(g_engine->said.last(), QString::fromLatin1(kFirstHalf));
+    QVERIFY(!Form1->Speech()->IsReading());
+    QVERIFY(paneMarks().isEmpty());
+
+    // 背诵's engine fails: the panes' 朗读 sees it too, and tries again at its next reading.
+    g_engine->Fail();
+    QTRY_VERIFY(!window->Speak->isChecked());
+    QVERIFY(!Form1->Speech()->IsAvailable());
+    QVERIFY(!Form1->Voice()->IsAvailable());
+    Form1->ReadAloudFrom(pane, static_cast<int>(pane->Text().indexOf(QStringLiteral("益以夏陈"))));
+    QCOMPARE(g_made, made + 1);
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    QVERIFY(Form1->Speech()->IsReading());
+    QVERIFY(window->Reader()->IsAvailable());
+
+    // 跟读 takes the reader from the pane; the pane's 朗读 takes it back, and 跟读 pauses.
+    StartRun(window, RecitationWindow::Way::Follow);
+    QTRY_COMPARE(g_engine->said.size(), 2);
+    QCOMPARE(g_engine->said.last(), QString::fromLatin1(kFirstHalf));
+    QVERIFY(paneMarks().isEmpty());
+    Form1->ReadAloudFrom(pane, static_cast<int>(pane->Text().indexOf(QStringLiteral("益以夏陈"))));
+    QCOMPARE(g_engine->said.size(), 3);
+    QCOMPARE(paneMarks(), QStringList{QStringLiteral("四君子汤")});
+    QVERIFY(window->FollowPaused());
+    g_engine->FinishSaying();
+    QTRY_COMPARE(g_engine->said.size(), 4);
+    QCOMPARE(g_engine->said.last(), QStringLiteral("si4 jun1 zi3 tang1 zhong1 he2 yi4"));
+    QVERIFY(Form1->Speech()->IsReading());
+    QVERIFY(window->FollowPaused());
+    // Closing 背诵 leaves the pane's reading alone.
+    window->close();
+    QVERIFY(Form1->Speech()->IsReading());
+    Form1->Speech()->Stop();
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationVoiceTest)

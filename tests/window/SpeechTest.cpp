@@ -8,6 +8,8 @@
 #include "Core.h"
 #include "FakeSpeechEngine.h"
 #include "FindWindow.h"
+#include "MarkColours.h"
+#include "PaneDocument.h"
 #include "ReadAloud.h"
 #include "Speech.h"
 #include "SpeechText.h"
@@ -19,6 +21,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTimer>
+#include <QScopeGuard>
 
 using namespace platform;
 
@@ -98,8 +102,11 @@ private slots:
     void stops();
     void editEndsTheReading();
     void findMarksStayWhileReading();
+    void allFourShowTogether();
     void noVoiceAtAll();
     void failingEngineIsTriedAgain();
+    void noVoiceMessageStaysUntilTheReaderActs_data();
+    void noVoiceMessageStaysUntilTheReaderActs();
     void cleanup();
 
 private:
@@ -332,7 +339,8 @@ void SpeechTest::editEndsTheReading()
 void SpeechTest::noVoiceAtAll()
 {
     g_nextState = SpeechEngine::State::Unavailable;
-    ReadAloud alone(Form1, Form1->Memo2, Form1->StatusBar1);
+    SpeechReader reader;
+    ReadAloud alone(Form1, &reader, Form1->Memo2, Form1->StatusBar1);
     const QString box = TextOfModalBox([&] {
         alone.Read(Form1->Memo2, PositionOf(Form1->Memo2, QStringLiteral("四君子汤中和义")));
         QTest::qWait(50);
@@ -374,6 +382,127 @@ void SpeechTest::failingEngineIsTriedAgain()
     QTRY_COMPARE(g_engine->said.size(), 1);
     QVERIFY(Form1->Speech()->IsReading());
     QVERIFY(Form1->StatusBar1->currentMessage().isEmpty());
+}
+
+void SpeechTest::noVoiceMessageStaysUntilTheReaderActs_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("a key in the pane") << QStringLiteral("key");
+    QTest::newRow("a click in the pane") << QStringLiteral("click");
+    QTest::newRow("another message") << QStringLiteral("message");
+}
+
+// 没有可用的中文语音 is not taken away by time: nothing is set to clear it, and it is there
+// until the reader's next key or click in the window, or another message.
+void SpeechTest::noVoiceMessageStaysUntilTheReaderActs()
+{
+    QFETCH(QString, act);
+    TStatusBar *status = Form1->StatusBar1;
+    Form1->ReadAloudFrom(Form1->Memo2, PositionOf(Form1->Memo2, QStringLiteral("四君子汤中和义")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    g_engine->Fail();
+    QCOMPARE(status->currentMessage(), kNoChineseVoice);
+    for (const QTimer *timer : status->findChildren<QTimer *>())
+        QVERIFY2(!timer->isActive(), "a timer would take the message away");
+    // Events elsewhere, and the key's own release, leave it.
+    QTest::keyRelease(Form1->Memo2, Qt::Key_L, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(status->currentMessage(), kNoChineseVoice);
+
+    if (act == QLatin1String("key"))
+        QTest::keyClick(Form1->Memo2, Qt::Key_Down);
+    else if (act == QLatin1String("click"))
+        QTest::mouseClick(Form1->Memo2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    else
+        status->showMessage(QStringLiteral("另一条"));
+    QCOMPARE(status->currentMessage(), act == QLatin1String("message") ? QStringLiteral("另一条") : QString());
+    // Gone once, it does not take a later message away.
+    status->showMessage(QStringLiteral("另一条"));
+    QTest::keyClick(Form1->Memo2, Qt::Key_Up);
+    QCOMPARE(status->currentMessage(), QStringLiteral("另一条"));
+}
+
+// Find's hits, 注音, 朗读's mark and 药名 at once, each seen on the screen: on the half being
+// read (参术茯苓甘草比) the segment's colour, the readings' ink above, and 药名's line under 参
+// and under 甘草, over the segment; find's colour on its hits of 君子 beside it.
+void SpeechTest::allFourShowTogether()
+{
+    TMemo *pane = Form1->Memo2;
+    FindWindow *find = OpenFindWith(QStringLiteral("君子"));
+    QVERIFY(find);
+    QVERIFY(!MarkedTexts(pane).isEmpty());
+    pane->SetAnnotationsShown(true);
+    Form1->ToggleDrugNames();
+    const auto undo = qScopeGuard([pane] {
+        pane->SetAnnotationsShown(false);
+        Form1->ToggleDrugNames();
+    });
+    QVERIFY(!pane->Underlines().isEmpty());
+    Form1->ReadAloudFrom(pane, PositionOf(pane, QStringLiteral("益以夏陈")));
+    QTRY_COMPARE(g_engine->said.size(), 1);
+    g_engine->FinishSaying();
+    QTRY_COMPARE(g_engine->said.size(), 2);
+    g_engine->FinishSaying();
+    QTRY_COMPARE(g_engine->said.size(), 3);
+    const QStringList marked = MarkedTexts(pane);
+    QCOMPARE(marked.last(), QStringLiteral("参术茯苓甘草比"));
+    // Find marks the hits around the part shown, fewer with 注音's taller lines.
+    QVERIFY(marked.size() > 1);
+    QCOMPARE(marked.count(QStringLiteral("君子")), marked.size() - 1);
+
+    const int half = PositionOf(pane, QStringLiteral("参术茯苓甘草比"));
+    const QTextBlock block = pane->document()->findBlock(pane->DocumentPosition(half));
+    QCoreApplication::processEvents();
+    const QImage shot = pane->viewport()->grab().toImage();
+    const auto cell = [&](int wholePosition) {
+        QTextCursor at(pane->document());
+        at.setPosition(pane->DocumentPosition(wholePosition));
+        const QRect left = pane->cursorRect(at);
+        at.movePosition(QTextCursor::NextCharacter);
+        return QRect(left.topLeft(), QPoint(pane->cursorRect(at).left() - 1, left.bottom()));
+    };
+    const auto count = [&](const QRect &rect, const std::function<bool(QRgb)> &is) {
+        int n = 0;
+        for (int y = std::max(0, rect.top()); y <= std::min(shot.height() - 1, rect.bottom()); ++y)
+            for (int x = std::max(0, rect.left()); x <= std::min(shot.width() - 1, rect.right()); ++x)
+                n += is(shot.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto exactly = [](QRgb rgb) { return [rgb](QRgb p) { return (p & 0xffffff) == (rgb & 0xffffff); }; };
+    const int gancao = half + 4;
+    // The segment's colour.
+    QVERIFY(count(cell(gancao), exactly(kFindCurrentMarkRgb)) > 0);
+    // 药名's line under 参 and under 甘草, on the marks.
+    QList<QLineF> lines = pane->UnderlinesDrawn(block);
+    int under = 0;
+    for (const QLineF &line : lines)
+        if (line.x1() <= cell(half).center().x() + 1 && line.x2() >= cell(half).center().x() ||
+            line.x1() <= cell(gancao).center().x() && line.x2() >= cell(gancao).center().x())
+            under += count(QRect(QPoint(qRound(line.x1()), qRound(line.y1()) - 1), QPoint(qRound(line.x2()) - 1, qRound(line.y1()) + 1)),
+                           exactly(kDrugNameLineRgb));
+    QVERIFY2(under > 10, qPrintable(QString::number(under)));
+    // The readings' ink above the half.
+    const QList<QRectF> ink = pane->AnnotationInkBoxes(block.blockNumber());
+    QVERIFY(!ink.isEmpty());
+    int readings = 0;
+    for (const QRectF &box : ink)
+        readings += count(box.toAlignedRect(), [](QRgb p) { return qGray(p) < 160; });
+    QVERIFY(readings > 0);
+    // Find's hits in their colour.
+    const QList<QTextEdit::ExtraSelection> findMarks = PaneDocument::Of(pane)->Marks(PaneDocument::Layer::Find);
+    int findColoured = 0;
+    for (const auto &mark : findMarks) {
+        const int at = pane->WholeTextPosition(mark.cursor.selectionStart());
+        if (at >= half && at < half + 7)
+            continue;
+        const QRect box = cell(at);
+        if (box.bottom() < 0 || box.top() > shot.height())
+            continue;
+        findColoured += count(box, exactly(mark.format.background().color().rgb()));
+    }
+    QVERIFY(findColoured > 0);
+    find->close();
+    Form1->Speech()->Stop();
 }
 
 MORVASTI_WINDOW_TEST_MAIN(SpeechTest)

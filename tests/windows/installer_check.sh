@@ -34,15 +34,9 @@ caption_text="中医Morvasti$version"
 caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
 [ -f "$setup" ] || fail "no setup program at $setup (build the target windows_installer)"
 [ -f "$folder.zip" ] || fail "no zip at $folder.zip"
-: "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
 
-work=$(mktemp -d)
-mkdir "$work/home"
-export HOME="$work/home" MORVASTI_WINEPREFIX="$work/prefix" MORVASTI_WINEPATH=
-# No menu entries written for the shortcuts (winemenubuilder), no Mono, no Gecko.
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-w() { sh "$here/wine-run.sh" "$@"; }
-trap 'w --kill; stop_x11; rm -rf "$work"' EXIT
+. "$here/wine-prefix.sh"
+private_wine_prefix
 
 start_x11
 w --prepare || fail "the Wine prefix could not be made"

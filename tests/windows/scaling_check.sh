@@ -23,16 +23,10 @@ caption_text="中医Morvasti$version"
 caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
 command -v import >/dev/null 2>&1 && command -v convert >/dev/null 2>&1 && command -v compare >/dev/null 2>&1 ||
     { echo "skipped: ImageMagick is not installed"; exit 77; }
-: "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
 
-work=$(mktemp -d)
-mkdir "$work/home"
-export HOME="$work/home" MORVASTI_WINEPREFIX="$work/prefix" MORVASTI_WINEPATH= SCALING_WORK="$work"
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-w() { sh "$here/wine-run.sh" "$@"; }
-trap 'w --kill; stop_x11; rm -rf "$work"' EXIT
-# The build's prefix, made when building, copied: making one takes longer than this whole check.
-[ -f "$base/.morvasti-ready" ] && cp -a "$base" "$work/prefix"
+. "$here/wine-prefix.sh"
+private_wine_prefix "$base"
+export SCALING_WORK="$work"
 
 # At 200 % the window is about 1150 x 1270.
 start_x11 1600x1400

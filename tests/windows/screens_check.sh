@@ -19,16 +19,10 @@ need_facts MORVASTI_VERSION_TEXT
 version=$MORVASTI_VERSION_TEXT
 caption_pattern="Morvasti$(printf '%s' "$version" | sed 's/\./\\./g')\$"
 command -v import >/dev/null 2>&1 || { echo "skipped: ImageMagick is not installed"; exit 77; }
-: "${MORVASTI_WINE64:?MORVASTI_WINE64 is not set}"
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-mkdir "$work/home"
-export HOME="$work/home" MORVASTI_WINEPREFIX="$work/prefix" MORVASTI_WINEPATH=
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-w() { sh "$here/wine-run.sh" "$@"; }
-trap 'w --kill; stop_x11; rm -rf "$work"' EXIT
-[ -f "$base/.morvasti-ready" ] && cp -a "$base" "$work/prefix"
+. "$here/wine-prefix.sh"
+private_wine_prefix "$base"
 
 # The first visible window whose name matches, waited for up to 60 s.
 window_named() {
