@@ -10,7 +10,7 @@ runs=${1:-20}
 ./scripts/build/install-deps.sh
 cmake --preset default >/dev/null
 targets="bench_locate bench_find bench_recite bench_jump process_timer startup_bare startup_text_pane startup_floor startup_reader"
-targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane bench_drugs Morvasti"
+targets="$targets bench_find_keystroke bench_recite_window bench_readings bench_readings_pane bench_drugs bench_script Morvasti"
 skinOff=""
 if grep -q 'startup_reader_skin_off' build/build.ninja; then
     targets="$targets startup_reader_skin_off"
@@ -37,6 +37,8 @@ echo "Find window keystroke..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_find_keystroke --benchmark_format=csv >"$out/find-keystroke.csv" 2>/dev/null
 echo "Readings in the verse pane..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_readings_pane --benchmark_format=csv >"$out/readings-pane.csv" 2>/dev/null
+echo "简/繁..." >&2
+QT_QPA_PLATFORM=offscreen build/bench/bench_script --benchmark_format=csv >"$out/script.csv" 2>/dev/null
 echo "Recitation window..." >&2
 QT_QPA_PLATFORM=offscreen build/bench/bench_recite_window --benchmark_format=csv >"$out/recite-window.csv" 2>/dev/null
 echo "Start-up, offscreen..." >&2
@@ -164,6 +166,13 @@ row "Verse pane frame, 注音 on/off" "$(gb "$p" FrameWithReadings)" "$(gb "$p" 
 row "Page scrolled with 注音 (base: frame without)" "$(gb "$p" ScrollPageWithReadings)" "$(gb "$p" FrameWithout)" ms abs 16
 # The same frame with 药名's lines under the drug names against it without.
 row "Verse pane frame, 药名 on/off" "$(gb "$p" FrameWithDrugNames)" "$(gb "$p" FrameWithout)" ms ratio 1.2
+# 简/繁: both panes and the list switched, to the verse pane painted (base: the pane repainted);
+# a frame of the verse pane in 繁 against the same in 简; 10,000 characters pasted in 繁,
+# converted and painted, against the same paste in 简 (a freeze is a tenth of a second).
+t="$out/script.csv"
+row "简/繁 switch, verse pane (base: repaint)" "$(gb "$t" SwitchVerse)" "$(gb "$t" Repaint)" ms abs 50
+row "Verse pane frame, 繁 against 简" "$(gb "$t" FrameTraditional)" "$(gb "$t" FrameSimplified)" ms ratio 1.05
+row "Paste of 10,000 characters in 繁 (base: 简)" "$(gb "$t" PasteTraditional)" "$(gb "$t" PasteSimplified)" ms abs 100
 # Ctrl+R's first use: the recitation window made, read from the pane and shown, to its first
 # paint. Base: a plain dialog with a label, a text field and a button, made and shown.
 w="$out/recite-window.csv"

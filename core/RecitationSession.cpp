@@ -358,6 +358,7 @@ CheckOutcome RecitationSession::Check()
         return CheckOutcome::TooLong;
     if (CountedChars(m_typed) == 0)
         return CheckOutcome::NothingTyped;
+    const std::u16string typed = m_reader ? m_reader(m_typed) : m_typed;
     if (m_runWay == RecitationWay::Name) {
         const VerseEntry &entry = m_runText->entries[m_item.entry];
         const std::u16string_view name = entry.name;
@@ -366,15 +367,15 @@ CheckOutcome RecitationSession::Check()
         std::vector<std::u16string> names{std::u16string(name)};
         for (std::u16string &other : NamesTheVerseGives(entry))
             names.push_back(std::move(other));
-        const bool named = std::any_of(names.begin(), names.end(), [this](const std::u16string &n) {
-            return SpellsName(n, m_typed) || SpelledByInitials(n, m_typed);
+        const bool named = std::any_of(names.begin(), names.end(), [&typed](const std::u16string &n) {
+            return SpellsName(n, typed) || SpelledByInitials(n, typed);
         });
-        m_result = CompareRecitation(name, named ? std::u16string(name) : m_typed);
+        m_result = CompareRecitation(name, named ? std::u16string(name) : typed);
     } else if (m_runWay == RecitationWay::Composition) {
         const Formula *formula = CarriedDrugs().FormulaAt(m_item.formula);
         if (!formula)
             return CheckOutcome::NotNow;
-        m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula, m_typed);
+        m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula, typed);
         m_right = m_composition.AllRight();
         m_checked = true;
         return CheckOutcome::Checked;
@@ -387,7 +388,7 @@ CheckOutcome RecitationSession::Check()
         std::u16string verse;
         for (const std::u16string &half : m_item.halves)
             verse += (verse.empty() ? u"" : u"\n") + half;
-        m_result = CompareRecitation(verse, m_typed);
+        m_result = CompareRecitation(verse, typed);
         if (m_result.tooLong)
             return CheckOutcome::TooLong;
     }
@@ -400,10 +401,13 @@ bool RecitationSession::GiveUp()
 {
     if (!Running() || !WayInfo(m_runWay).typed || m_checked)
         return false;
+    const std::u16string typed = m_typed.size() > kRecitationLimit ? std::u16string()
+                                 : m_reader                        ? m_reader(m_typed)
+                                                                   : m_typed;
     if (m_runWay == RecitationWay::Composition) {
         if (const Formula *formula = CarriedDrugs().FormulaAt(m_item.formula))
             m_composition = CheckComposition(CarriedDrugs(), CarriedDrugNames(), *formula,
-                                             m_typed.size() > kRecitationLimit ? std::u16string_view() : m_typed);
+                                             typed);
         m_right = false;
         m_checked = m_gaveUp = true;
         return true;
@@ -420,7 +424,7 @@ bool RecitationSession::GiveUp()
     else
         for (const std::u16string &half : m_item.halves)
             verse += (verse.empty() ? u"" : u"\n") + half;
-    m_result = CompareRecitation(verse, m_typed.size() > kRecitationLimit ? std::u16string_view() : m_typed);
+    m_result = CompareRecitation(verse, typed);
     m_right = false;
     m_checked = m_gaveUp = true;
     return true;

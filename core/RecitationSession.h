@@ -13,6 +13,7 @@
 #include "VerseEntries.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,10 @@ public:
 
     // 默写, 接句 and 认方 by name: what is typed, kept until the item is answered.
     void Type(std::u16string typed);
+    // How what is typed is read when it is checked: by default as it is; the window reads an
+    // answer in traditional characters as simplified (each line at its own length, so that the
+    // marks fall on what was typed).
+    void SetTypedReader(std::function<std::u16string(std::u16string_view)> reader) { m_reader = std::move(reader); }
     const std::u16string &Typed() const { return m_typed; }
     CheckOutcome Check();
     // 看答案: the verse shown marked against what is typed, counted as not remembered.
@@ -231,6 +236,7 @@ private:
     std::int32_t m_runRepeats = 1;
     std::int32_t m_step = 0; // 跟读: readings done of the item in hand
     std::u16string m_typed;
+    std::function<std::u16string(std::u16string_view)> m_reader;
     bool m_checked = false;
     bool m_right = false;
     bool m_gaveUp = false;

@@ -61,7 +61,7 @@ void ChoosePanel::ShowItem()
     QStringList hidden;
     for (const std::u16string &line : morvasti::VerseWithNameHidden(Session().RunEntries().entries[Session().Item().entry]))
         hidden << Q(line);
-    m_face.verse->setText(VerseLinesHtml(hidden, m_face.readings(hidden)));
+    m_face.verse->setText(VerseLinesHtml(Shown(hidden), m_face.readings(hidden)));
     m_face.verse->setAccessibleDescription(QStringLiteral("方名已遮住；按 1 到 4 选出方名，或写出方名"));
     ShowChoices(Session().Checked());
     m_face.verse->setFocus(Qt::OtherFocusReason);
@@ -75,7 +75,7 @@ void ChoosePanel::ShowChoices(bool checked)
         m_choices[i]->setVisible(has);
         m_choices[i]->setEnabled(has && !checked);
         if (has) {
-            const QString name = Q(Session().RunEntries().entries[choices[i]].name);
+            const QString name = Shown(Q(Session().RunEntries().entries[choices[i]].name));
             m_choices[i]->setText(QStringLiteral("%1  %2").arg(i + 1).arg(name));
             m_choices[i]->setAccessibleName(name);
         }
@@ -89,12 +89,12 @@ void ChoosePanel::ShowHint()
 
 void ChoosePanel::ShowChecked()
 {
-    const QString name = Q(Session().NameShown());
+    const QString name = Shown(Q(Session().NameShown()));
     // The verse as written, the name in it, once answered.
     QStringList lines;
     for (const morvasti::VerseLine &line : Session().RunEntries().entries[Session().Item().entry].verse)
         lines << Q(line.first) + (line.second.empty() ? QString() : QStringLiteral("　") + Q(line.second));
-    m_face.verse->setText(VerseLinesHtml(lines, m_face.readings(lines)));
+    m_face.verse->setText(VerseLinesHtml(Shown(lines), m_face.readings(lines)));
     m_face.prompt->setText(QStringLiteral("这是哪一方？%1").arg(name));
     m_face.note->setText(Session().GaveUp() ? QStringLiteral("答案：%1，稍后再练").arg(name)
                          : Session().Right() ? QStringLiteral("对：%1").arg(name)

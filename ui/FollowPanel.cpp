@@ -44,8 +44,8 @@ bool FollowPanel::Following() const
 void FollowPanel::ShowItem()
 {
     const QStringList halves = Halves();
-    m_face.prompt->setText(Q(Session().RunEntries().entries[Session().Item().entry].name));
-    m_face.verse->setText(HiddenVerseHtml(halves, LineEnds(), Session().Shown(), false, m_face.readings(halves)));
+    m_face.prompt->setText(Shown(Q(Session().RunEntries().entries[Session().Item().entry].name)));
+    m_face.verse->setText(HiddenVerseHtml(Shown(halves), LineEnds(), Session().Shown(), false, m_face.readings(halves)));
     m_face.verse->setAccessibleDescription(halves.mid(0, Session().Shown()).join(QStringLiteral("，")));
     m_pause->setText(QStringLiteral("暂停"));
     m_pause->setEnabled(true);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "HitListModel.h"
 
+#include "PaneScript.h"
 #include "Strings.h"
 
 #include <algorithm>
@@ -39,12 +40,14 @@ void HitListModel::Search(std::shared_ptr<const PaneText> text, const QString &q
     m_drug = {};
     m_text = std::move(text);
     m_kind = morvasti::ClassifyPinyinQuery(platform::View(query));
+    // The text is searched in its simplified form: a query in traditional characters is read so.
+    const QString simplified = PaneScript::AsSimplified(query);
     if (!m_text)
         m_found = {};
     else if (m_kind == morvasti::PinyinQueryKind::Pinyin)
-        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), m_text->Readings(), platform::View(query));
+        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), m_text->Readings(), platform::View(simplified));
     else
-        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), platform::View(query));
+        m_found = morvasti::FindOccurrencesWithPinyin(m_text->View(), platform::View(simplified));
     endResetModel();
 }
 
@@ -73,7 +76,7 @@ void HitListModel::KeepReadings()
 const QString &HitListModel::WholeText() const
 {
     static const QString none;
-    return m_text ? m_text->Text() : none;
+    return m_text ? m_text->Shown() : none;
 }
 
 void HitListModel::Clear()

@@ -5,6 +5,7 @@
 #include "DrugFind.h"
 #include "PaneDocument.h"
 #include "Readings.h"
+#include "Strings.h"
 #include "TextSearch.h"
 
 #include <QAbstractListModel>
@@ -75,7 +76,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::u16string_view WholeView() const { return m_text ? m_text->View() : std::u16string_view(); }
+    // The text as the pane shows it (简 or 繁), at the positions of the hits.
+    std::u16string_view WholeView() const { return m_text ? platform::View(m_text->Shown()) : std::u16string_view(); }
 
     std::shared_ptr<const PaneText> m_text;
     morvasti::Occurrences m_found;

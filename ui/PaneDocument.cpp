@@ -4,6 +4,7 @@
 
 #include "MarkColours.h"
 #include "Memo.h"
+#include "PaneScript.h"
 #include "Strings.h"
 
 #include <QColor>
@@ -12,7 +13,10 @@
 
 using platform::TMemo;
 
-PaneText::PaneText(QString text, std::uint64_t revision) : m_text(std::move(text)), m_revision(revision) {}
+PaneText::PaneText(QString text, std::uint64_t revision, QString shown)
+    : m_text(std::move(text)), m_shown(std::move(shown)), m_revision(revision)
+{
+}
 
 std::u16string_view PaneText::View() const
 {
@@ -84,8 +88,13 @@ PaneDocument *PaneDocument::Of(TMemo *pane)
 
 std::shared_ptr<const PaneText> PaneDocument::Current() const
 {
-    if (!m_current)
-        m_current = std::make_shared<const PaneText>(m_pane->Text(), m_revision);
+    if (!m_current) {
+        QString shown = m_pane->Text();
+        if (PaneScript::ScriptOf(m_pane) == PaneScript::Script::Simplified)
+            m_current = std::make_shared<const PaneText>(std::move(shown), m_revision);
+        else
+            m_current = std::make_shared<const PaneText>(PaneScript::SimplifiedOf(m_pane, shown), m_revision, shown);
+    }
     return m_current;
 }
 

@@ -34,16 +34,19 @@ class TMemo;
 }
 
 // One revision of a pane's whole text (lines ended by CR LF, as TMemo::Text gives it), with what
-// is read from it, each made at its first use. It never changes: a holder keeps a revision for as
+// is read from it, each made at its first use. Text and View are the simplified form of the text,
+// what every feature reads (PaneScript.h), Shown the text as the pane shows it, 简 or 繁, at the
+// same positions. It never changes: a holder keeps a revision for as
 // long as it needs it (a run of 背诵, find's hits), whatever the pane does meanwhile.
 class PaneText : public std::enable_shared_from_this<PaneText>
 {
 public:
-    PaneText(QString text, std::uint64_t revision);
+    PaneText(QString text, std::uint64_t revision, QString shown = QString());
 
     std::uint64_t Revision() const { return m_revision; }
     const QString &Text() const { return m_text; }
     std::u16string_view View() const;
+    const QString &Shown() const { return m_shown.isNull() ? m_text : m_shown; }
 
     const morvasti::VerseEntries &Entries() const;
     // The same entries, keeping this text alive for as long as the pointer lives.
@@ -58,6 +61,7 @@ public:
 
 private:
     QString m_text;
+    QString m_shown;
     std::uint64_t m_revision;
     mutable std::optional<morvasti::VerseEntries> m_entries;
     mutable std::optional<morvasti::TextReadings> m_readings;

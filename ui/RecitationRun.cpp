@@ -4,8 +4,10 @@
 
 #include "Platform.h"
 #include "RecitationChoices.h"
+#include "RecitationScript.h"
 #include "RecitationVoice.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -130,6 +132,13 @@ RecitePanel *RecitationRun::Panel() const
 QWidget *RecitationRun::Verse() const
 {
     return m_face.verse;
+}
+
+void RecitationRun::UseScript(const RecitationScript *script, QAction *entry)
+{
+    m_face.script = script;
+    m_face.verse->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_face.verse->addAction(entry);
 }
 
 void RecitationRun::SetNote(const QString &text)

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QStackedWidget;
 class QVBoxLayout;
 class RecitationChoices;
@@ -48,6 +49,8 @@ public:
     bool MayReplace();
 
     QWidget *Verse() const;
+    // 简/繁: the script the panels show, and its entry on the verse's menu.
+    void UseScript(const RecitationScript *script, QAction *entry);
 
 signals:
     // The session went on to another item or to its end.

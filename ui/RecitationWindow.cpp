@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "RecitationChoices.h"
 #include "RecitationMarks.h"
+#include "RecitationScript.h"
 #include "RecitationRun.h"
 #include "RecitePanel.h"
 #include "SummaryPanel.h"
@@ -15,6 +16,7 @@
 #include "Speech.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -50,12 +52,18 @@ RecitationWindow::RecitationWindow(QWidget *owner, TMemo *pane)
     setAccessibleName(QStringLiteral("背诵"));
     setModal(false);
     setFont(owner->font());
+    // An answer or a name typed in traditional characters is checked as simplified; 简/繁 as in
+    // the main window, on the verse's menu and Ctrl+T.
+    m_session.SetTypedReader(RecitationScript::TypedReader());
+    m_scriptAction = RecitationScript::MakeAction(this);
+    connect(m_scriptAction, &QAction::triggered, this, Guarded([this] { emit ScriptAsked(); }));
 
     m_voice = new RecitationVoice(this);
     m_choices = new RecitationChoices(this, m_session);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("RecitationPages"));
     m_run = new RecitationRun(m_session, m_choices, m_voice, owner->font(), this);
+    m_run->UseScript(&m_script, m_scriptAction);
     m_pages->addWidget(m_run);
     m_summary = new SummaryPanel(m_session, pane, this);
     m_pages->addWidget(m_summary);
@@ -218,6 +226,15 @@ void RecitationWindow::ShowStarted(morvasti::StartOutcome outcome)
     m_run->Read();
 }
 
+void RecitationWindow::SetTraditional(bool traditional)
+{
+    m_scriptAction->setChecked(traditional);
+    if (m_script.Traditional() == traditional)
+        return;
+    m_script.SetTraditional(traditional);
+    ShowItem();
+}
+
 // Shows the session's item in hand as it stands, or the summary at the run's end.
 void RecitationWindow::ShowItem()
 {
@@ -278,7 +295,7 @@ void RecitationWindow::ExportCards()
     const CompositionDrill &drill = m_choices->Drill();
     QString error;
     int cards = 0;
-    const std::string text = drill.CardsText(now, entries, &cards);
+    const std::string text = m_script.Cards(drill.CardsText(now, entries, &cards));
     const QString path = cards_export::Save(
         this, cards_export::SuggestedName(drill.CardsName(Q(m_session.ScopeName()))), text, &error);
     if (path.isEmpty()) {
@@ -299,12 +316,7 @@ void RecitationWindow::FitScreen()
     if (!where)
         return;
     const QRect area = where->availableGeometry();
-    const QMargins frame = frameGeometry().isValid() && isVisible()
-                               ? QMargins(geometry().left() - frameGeometry().left(),
-                                          geometry().top() - frameGeometry().top(),
-                                          frameGeometry().right() - geometry().right(),
-                                          frameGeometry().bottom() - geometry().bottom())
-                               : QMargins();
+    const QMargins frame = FrameMargins(this);
     const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
     setMaximumSize(room);
     m_pages->adjustSize();
@@ -314,20 +326,7 @@ void RecitationWindow::FitScreen()
     const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     if (size != this->size())
         resize(size);
-    // Keep the frame on the screen.
-    if (isVisible()) {
-        QRect g = frameGeometry();
-        if (g.bottom() > area.bottom())
-            g.moveBottom(area.bottom());
-        if (g.right() > area.right())
-            g.moveRight(area.right());
-        if (g.top() < area.top())
-            g.moveTop(area.top());
-        if (g.left() < area.left())
-            g.moveLeft(area.left());
-        if (g.topLeft() != frameGeometry().topLeft())
-            move(g.topLeft());
-    }
+    KeepInArea(this, area);
 }
 
 void RecitationWindow::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "RecitationScript.h"
 #include "RecitationSession.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <random>
 
+class QAction;
 class QScrollArea;
 class QStackedWidget;
 class RecitationChoices;
@@ -68,6 +70,15 @@ public:
     bool Running() const { return m_session.Running(); }
     const morvasti::RecitationSession &Session() const { return m_session; }
 
+    // The verse, the names and the cards in traditional characters (简/繁 of the main window);
+    // what is checked stays the simplified verse.
+    void SetTraditional(bool traditional);
+    bool ShowsTraditional() const { return m_script.Traditional(); }
+
+signals:
+    // The reader asked for 简/繁 here: the main window switches, and calls SetTraditional.
+    void ScriptAsked();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -97,6 +108,7 @@ private:
     std::mt19937 m_random;
     bool m_placed = false;
     bool m_paneChanged = false; // the pane's text changed during the run
+    RecitationScript m_script;
 
     // The widgets are the window's own; tests find them by their object names.
     RecitationVoice *m_voice = nullptr;
@@ -107,4 +119,5 @@ private:
     platform::TLabel *m_editedNote = nullptr; // the status line
     QStackedWidget *m_pages = nullptr;        // the run, the summary, the empty message
     QScrollArea *m_pagesView = nullptr;       // the pages scroll where the screen has no room for them
+    QAction *m_scriptAction = nullptr;        // 简/繁 (Ctrl+T)
 };

@@ -5,6 +5,7 @@
 #include "Annotations.h"
 #include "Platform.h"
 #include "Readings.h"
+#include "RecitationScript.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -85,6 +86,21 @@ QStringList RecitePanel::Halves() const
     for (const std::u16string &half : Session().Item().halves)
         out << Q(half);
     return out;
+}
+
+QString RecitePanel::Shown(const QString &text) const
+{
+    return m_face.script ? m_face.script->Shown(text) : text;
+}
+
+QStringList RecitePanel::Shown(const QStringList &texts) const
+{
+    return m_face.script ? m_face.script->Shown(texts) : texts;
+}
+
+morvasti::RecitationResult RecitePanel::ShownMarks(const morvasti::RecitationResult &result) const
+{
+    return m_face.script ? m_face.script->Shown(result, Halves()) : result;
 }
 
 QList<bool> RecitePanel::LineEnds() const

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLayout;
+class RecitationScript;
 
 namespace platform {
 class TButton;
@@ -27,6 +28,8 @@ struct RecitationFace
     platform::TLabel *score = nullptr;
     platform::TLabel *note = nullptr;
     std::function<VerseReadings(const QStringList &parts)> readings;
+    // 简/繁: the verse and the names as shown (the readings stay those of the simplified verse).
+    const RecitationScript *script = nullptr;
 };
 
 // One way's part of the run page, under (or over) the verse: it shows the session's item in
@@ -69,6 +72,11 @@ protected:
     // 接句's and 认方's 首字提示: the first character asked, in the note.
     void ShowHintCharacter() const;
     QStringList Halves() const;
+    // A text of the verse, or a name, in the script shown.
+    QString Shown(const QString &text) const;
+    QStringList Shown(const QStringList &texts) const;
+    // A check's marks with the verse's characters as shown.
+    morvasti::RecitationResult ShownMarks(const morvasti::RecitationResult &result) const;
     QList<bool> LineEnds() const;
 
     const RecitationFace &m_face;

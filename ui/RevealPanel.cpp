@@ -38,14 +38,14 @@ RevealPanel::RevealPanel(const RecitationFace &face, QWidget *parent) : RecitePa
 
 void RevealPanel::ShowItem()
 {
-    m_face.prompt->setText(Q(Session().RunEntries().entries[Session().Item().entry].name));
+    m_face.prompt->setText(Shown(Q(Session().RunEntries().entries[Session().Item().entry].name)));
     Reveal(false);
     m_face.verse->setFocus(Qt::OtherFocusReason);
 }
 
 void RevealPanel::ShowHint()
 {
-    m_face.verse->setText(HiddenVerseHtml(Halves(), LineEnds(), Session().Shown(), Session().Hint(),
+    m_face.verse->setText(HiddenVerseHtml(Shown(Halves()), LineEnds(), Session().Shown(), Session().Hint(),
                                           m_face.readings(Halves())));
 }
 

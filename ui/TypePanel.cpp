@@ -89,11 +89,11 @@ void TypePanel::ShowItem()
     const morvasti::RecitationItem &item = Session().Item();
     const QString name = Q(Session().RunEntries().entries[item.entry].name);
     if (write) {
-        m_face.prompt->setText(name);
+        m_face.prompt->setText(Shown(name));
     } else {
         const QString prompt = QStringLiteral("%1：%2").arg(name, Q(item.cue));
         const VerseReadings readings = m_face.readings({prompt});
-        m_face.prompt->setText(readings.Shown() ? VerseLinesHtml({prompt}, readings) : prompt);
+        m_face.prompt->setText(readings.Shown() ? VerseLinesHtml({Shown(prompt)}, readings) : Shown(prompt));
     }
     m_face.verse->clear();
     m_face.verse->setAccessibleDescription(QString());
@@ -119,7 +119,7 @@ void TypePanel::ShowHint()
     QList<bool> flags;
     for (const bool h : hinted)
         flags << h;
-    m_face.verse->setText(HintedVerseHtml(Halves(), LineEnds(), flags, m_face.readings(Halves())));
+    m_face.verse->setText(HintedVerseHtml(Shown(Halves()), LineEnds(), flags, m_face.readings(Halves())));
     m_face.verse->setAccessibleDescription(QStringLiteral("首字提示"));
 }
 
@@ -129,7 +129,7 @@ void TypePanel::ShowChecked()
         return;
     const morvasti::RecitationResult &result = Session().Result();
     const QString score = Q(Session().ScoreText());
-    m_face.verse->setText(MarkedVerseHtml(result, Halves(), LineEnds(), m_face.readings(Halves())));
+    m_face.verse->setText(MarkedVerseHtml(ShownMarks(result), Shown(Halves()), LineEnds(), m_face.readings(Halves())));
     m_face.verse->setAccessibleDescription(QStringLiteral("%1。%2").arg(score, MarkedVerseSentences(result)));
     m_face.score->setText(score);
     m_face.note->setText(Session().GaveUp() ? QStringLiteral("答案如下，稍后再练")

@@ -7,6 +7,7 @@
 #include "FindWindow.h"
 #include "PaneDocument.h"
 #include "PaneReadings.h"
+#include "PaneScript.h"
 #include "ReadAloud.h"
 #include "RecitationWindow.h"
 #include "Speech.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
         if (m_readAloud)
             m_readAloud->Stop();
     }));
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ToggleScript(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         ToggleReadings(PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2);
     });
@@ -85,9 +87,10 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
             [this](QMenu *menu, int) { AddReaderEntries(menu, ListBox1); });
 
     // The readings are made only when a pane first asks for a line's (注音 on, a tooltip, a
-    // screen reader at the caret).
+    // screen reader at the caret), of the line's simplified form in 繁.
     for (TMemo *pane : {Memo1, Memo2}) {
-        pane->SetAnnotationSource(&ReadingsOfLine);
+        pane->SetAnnotationSource(
+            [pane](const QString &line) { return ReadingsOfLine(PaneScript::SimplifiedLine(pane, line)); });
         connect(pane, &TMemo::ContextMenuOpening, this,
                 [this, pane](QMenu *menu, int) { AddReadingsEntry(menu, pane); });
     }
@@ -96,6 +99,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Memo2->SetNoteSource([this](int position) { return PaneDocument::Of(Memo2)->DrugNoteAt(position); });
     connect(Memo2, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddDrugNamesEntry(menu); });
     shortcut(kDrugNamesKey, [this] { ToggleDrugNames(); });
+    // 简/繁 after them, in both panes' menus.
+    for (TMemo *pane : {Memo1, Memo2})
+        connect(pane, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddScriptEntry(menu); });
     // 朗读 after 注音.
     for (TMemo *pane : {Memo1, Memo2})
         connect(pane, &TMemo::ContextMenuOpening, this,
@@ -174,6 +180,41 @@ void TForm1::AddDrugNamesEntry(QMenu *menu)
     connect(item, &QAction::triggered, menu, Guarded([this] { ToggleDrugNames(); }));
 }
 
+bool TForm1::ShowsTraditional() const
+{
+    return PaneScript::ScriptOf(Memo2) == PaneScript::Script::Traditional;
+}
+
+void TForm1::ToggleScript()
+{
+    const auto script = ShowsTraditional() ? PaneScript::Script::Simplified : PaneScript::Script::Traditional;
+    for (TMemo *pane : {Memo1, Memo2})
+        PaneScript::Of(pane)->Set(script);
+    // The category list shows the names as the verse's headings write them.
+    const std::u16string verse = morvasti::WholeTextFromLines(morvasti::VerseText());
+    const std::u16string shown = morvasti::WholeTextFromLines(
+        script == PaneScript::Script::Traditional ? morvasti::VerseTraditionalText() : morvasti::VerseText());
+    QStringList names;
+    for (const auto &category : morvasti::kCategoryTable) {
+        const morvasti::CategorySpan span = morvasti::LocateCategory(verse, category.name);
+        names << (span.found ? ToQString(std::u16string_view(shown).substr(span.start, span.length))
+                             : ToQString(category.name));
+    }
+    const int row = ListBox1->ItemIndex();
+    ListBox1->SetItems(names);
+    ListBox1->SetItemIndex(row);
+    emit ScriptChanged(ShowsTraditional());
+}
+
+void TForm1::AddScriptEntry(QMenu *menu)
+{
+    QAction *item = menu->addAction(QStringLiteral("简/繁") + QLatin1Char('\t') +
+                                    QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
+    item->setCheckable(true);
+    item->setChecked(ShowsTraditional());
+    connect(item, &QAction::triggered, menu, Guarded([this] { ToggleScript(); }));
+}
+
 void TForm1::AddReaderEntries(QMenu *menu, QWidget *control)
 {
     // The key is shown as Qt shows the edit's own keys (after a tab, in the key column); the
@@ -241,7 +282,10 @@ void TForm1::ListBox1Click(TObject *)
     // Nothing selected (the list can report a change to no item): nothing to jump to.
     if (index < 0 || index >= ListBox1->count())
         return;
-    const QString name = ListBox1->Items().at(index);
+    // In 繁 the list shows the names in traditional characters; the verse is read simplified.
+    const QString name = ShowsTraditional() && index < int(std::size(morvasti::kCategoryTable))
+                             ? ToQString(morvasti::kCategoryTable[std::size_t(index)].name)
+                             : ListBox1->Items().at(index);
     const std::shared_ptr<const PaneText> whole = PaneDocument::Of(Memo2)->Current();
     const morvasti::CategorySpan span = morvasti::LocateCategory(whole->View(), View(name));
     if (!span.found) {
@@ -288,6 +332,9 @@ void TForm1::OpenRecitation()
     if (!m_recitationWindow) {
         m_recitationWindow = new RecitationWindow(this, Memo2);
         m_recitationWindow->UseSpeech([this] { return MakeVoice(); });
+        m_recitationWindow->SetTraditional(ShowsTraditional());
+        connect(m_recitationWindow, &RecitationWindow::ScriptAsked, this, Guarded([this] { ToggleScript(); }));
+        connect(this, &TForm1::ScriptChanged, m_recitationWindow, &RecitationWindow::SetTraditional);
     }
     m_recitationWindow->Open();
 }

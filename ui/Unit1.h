@@ -73,6 +73,13 @@ public:
     // Ctrl+J and the verse pane's "药名": a quiet line under each drug name of the verse, on or
     // off (off at the start, never kept).
     void ToggleDrugNames();
+    // Ctrl+T and the panes' and 背诵's "简/繁": both panes, the category list and 背诵 in
+    // traditional characters, or back (PaneScript.h); for the run only.
+    void ToggleScript();
+    bool ShowsTraditional() const;
+
+signals:
+    void ScriptChanged(bool traditional);
 
 private:
     void OpenLinkTarget(int row);
@@ -81,6 +88,7 @@ private:
     void AddRecitationEntries(QMenu *menu, int position);
     void AddReadingsEntry(QMenu *menu, platform::TMemo *pane);
     void AddDrugNamesEntry(QMenu *menu);
+    void AddScriptEntry(QMenu *menu);
     // Both panes' "朗读", the last of the reader's entries; disabled with the reason as its tip
     // where no voice is to be had.
     void AddSpeechEntry(QMenu *menu, platform::TMemo *pane, int position);

@@ -136,6 +136,33 @@ QPoint PlaceInArea(const QSize &frameSize, const QRect &area)
             frameSize.height() > area.height() ? area.top() : centred.y()};
 }
 
+QMargins FrameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (!frame.isValid() || !window->isVisible())
+        return {};
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void KeepInArea(QWidget *window, const QRect &area)
+{
+    if (!window->isVisible())
+        return;
+    QRect g = window->frameGeometry();
+    if (g.bottom() > area.bottom())
+        g.moveBottom(area.bottom());
+    if (g.right() > area.right())
+        g.moveRight(area.right());
+    if (g.top() < area.top())
+        g.moveTop(area.top());
+    if (g.left() < area.left())
+        g.moveLeft(area.left());
+    if (g.topLeft() != window->frameGeometry().topLeft())
+        window->move(g.topLeft());
+}
+
 QRect OnScreen(const QWidget *window)
 {
     return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? window->geometry()

@@ -96,6 +96,12 @@ QPoint PlaceInArea(const QSize &frameSize, const QRect &area);
 // decorates is Qt's account of the frame outside it used.
 QRect OnScreen(const QWidget *window);
 
+// The frame that the window manager draws round a shown window (none before it is shown).
+QMargins FrameMargins(const QWidget *window);
+// Moves a shown window, its frame included, back into a screen's available area where it stands
+// past one of its edges (the top and left edges before the bottom and right ones).
+void KeepInArea(QWidget *window, const QRect &area);
+
 // Where a tool window of `size` goes beside its owner's window: to the right, else to the left,
 // centred on the owner from top to bottom, within the screen's `area`; where the program's
 // `others` windows already stand there, above or below them on that side. Over neither the owner

@@ -15,7 +15,7 @@ at-spi2-core python3-pyatspi
 clang libclang-rt-14-dev llvm-14 valgrind strace dbus-daemon
 dpkg-dev file desktop-file-utils appstream lintian binutils-mingw-w64-x86-64
 reuse
-unicode-data opencc
+unicode-data opencc libopencc-data libopencc1.1 libopencc-dev
 libspeechd-dev speech-dispatcher espeak-ng sox
 "
 

@@ -49,6 +49,8 @@ bool RestoreForm1()
             window->close();
     for (QWidget *control : std::initializer_list<QWidget *>{Form1->Memo1, Form1->Memo2, Form1->ListBox1})
         platform::ChangeTextSize(control, 0);
+    if (Form1->ShowsTraditional())
+        Form1->ToggleScript();
     for (auto [memo, text] : {std::pair{Form1->Memo1, &state.introduction}, std::pair{Form1->Memo2, &state.verse}}) {
         if (memo->toPlainText() != *text)
             memo->SetLinesText(*text);

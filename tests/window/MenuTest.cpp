@@ -275,8 +275,8 @@ void MenuTest::readerEntriesEndTheMenu_data()
 }
 
 // After the edit's own entries and a separator (the list has none of its own): find, in the
-// panes 组成, the three text sizes, and in the panes 注音 (the verse pane's 药名) and 朗读, each
-// with its key in the key column.
+// panes 组成, the three text sizes, and in the panes 注音 (the verse pane's 药名), 简/繁 and 朗读,
+// each with its key in the key column.
 void MenuTest::readerEntriesEndTheMenu()
 {
     QFETCH(Target, target);
@@ -289,12 +289,12 @@ void MenuTest::readerEntriesEndTheMenu()
         expected << QStringLiteral("组成…\tCtrl+D");
     expected << QStringLiteral("放大\tCtrl+=") << QStringLiteral("缩小\tCtrl+-") << QStringLiteral("原始大小\tCtrl+0");
     // A pane's menu ends with 注音 and 朗读 (the list has no text to read), the verse pane's with
-    // 药名 between them.
+    // 药名 after 注音, both with 简/繁 before 朗读.
     if (afterEditEntries) {
         expected << QStringLiteral("注音\tCtrl+P");
         if (target == Target::VersePane || target == Target::VersePaneByMenuKey)
             expected << QStringLiteral("药名\tCtrl+J");
-        expected << QStringLiteral("朗读\tCtrl+L");
+        expected << QStringLiteral("简/繁\tCtrl+T") << QStringLiteral("朗读\tCtrl+L");
     }
     QStringList tail, before;
     bool separatorBefore = false;

@@ -190,6 +190,9 @@ private slots:
     void blanksHideOnlyTheDrugs();
     void compositionCardsKeepTheirIds();
     void chineseTextsHaveFullWidthPunctuation();
+    void answersInEitherScript_data();
+    void answersInEitherScript();
+    void cardsInEitherScriptKeepTheirIds();
     void cleanup();
 
 private:
@@ -1506,6 +1509,71 @@ void RecitationTest::compositionCardsKeepTheirIds()
     }
     QVERIFY2(Widgets(window).EditedNote->text().contains(QStringLiteral("其中 1 首的方歌与原书不同")),
              qPrintable(Widgets(window).EditedNote->text()));
+}
+
+void RecitationTest::answersInEitherScript_data()
+{
+    QTest::addColumn<bool>("traditional");
+    QTest::addColumn<bool>("typedTraditional");
+    QTest::newRow("简, typed 简") << false << false;
+    QTest::newRow("简, typed 繁") << false << true;
+    QTest::newRow("繁, typed 简") << true << false;
+    QTest::newRow("繁, typed 繁") << true << true;
+}
+
+// 默写 of 四君子汤 (with 参术 in it: 參朮) and 认方 by name, typed in either script, are right in
+// either script shown; in 繁 the verse and the name are shown in traditional characters.
+void RecitationTest::answersInEitherScript()
+{
+    QFETCH(bool, traditional);
+    QFETCH(bool, typedTraditional);
+    const QStringList traditionalLines = LinesOfUtf8(morvasti::VerseTraditionalText());
+    const Formula formula = FormulaNamed(QStringLiteral("四君子汤"));
+    QStringList verse = formula.verse;
+    if (typedTraditional)
+        for (int i = 0; i < verse.size(); ++i)
+            verse[i] = traditionalLines[formula.line + 1 + i];
+    QVERIFY(Characters(verse).contains(typedTraditional ? QStringLiteral("參朮") : QStringLiteral("参术")));
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    if (traditional)
+        Form1->ToggleScript();
+    QCOMPARE(window->ShowsTraditional(), traditional);
+    StartRun(window, RecitationWindow::Way::Write);
+    QCOMPARE(Widgets(window).Prompt->text(), traditional ? QStringLiteral("四君子湯") : QStringLiteral("四君子汤"));
+    Type(Widgets(window).Answer, Characters(verse));
+    QTest::keyClick(Widgets(window).Answer, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Widgets(window).Score->text(), QStringLiteral("42 / 42 字"));
+    const QString shown = QTextDocumentFragment::fromHtml(Widgets(window).Verse->text()).toPlainText();
+    QVERIFY2(shown.contains(traditional ? QStringLiteral("參朮") : QStringLiteral("参术")), qPrintable(shown));
+
+    StartRun(window, RecitationWindow::Way::Name);
+    Widgets(window).NameAnswer->setFocus();
+    Type(Widgets(window).NameAnswer, typedTraditional ? QStringLiteral("四君子湯") : QStringLiteral("四君子汤"));
+    QTest::keyClick(Widgets(window).NameAnswer, Qt::Key_Return);
+    QCOMPARE(Widgets(window).Note->text(), QStringLiteral("对：%1").arg(traditional ? QStringLiteral("四君子湯")
+                                                                       : QStringLiteral("四君子汤")));
+}
+
+// The cards of a category exported in 繁 have the ids of those exported in 简, and their
+// fronts and verses in traditional characters.
+void RecitationTest::cardsInEitherScriptKeepTheirIds()
+{
+    RecitationWindow *window = OpenRecitationAt(QStringLiteral("四君子汤"));
+    QVERIFY(window);
+    Widgets(window).Scope->setCurrentIndex(int(morvasti::RecitationScope::Category));
+    const QList<QStringList> simplified = ExportedCards(window);
+    Form1->ToggleScript();
+    const QList<QStringList> traditional = ExportedCards(window);
+    QVERIFY(!simplified.isEmpty());
+    QCOMPARE(traditional.size(), simplified.size());
+    for (int i = 0; i < simplified.size(); ++i) {
+        QCOMPARE(traditional[i].size(), 5);
+        QCOMPARE(traditional[i][4], simplified[i][4]);
+        QVERIFY(traditional[i][0] != simplified[i][0]);
+        QVERIFY2(traditional[i][0].startsWith(QStringLiteral("補益之劑")), qPrintable(traditional[i][0]));
+    }
+    QVERIFY2(traditional[0][1].contains(QStringLiteral("參朮")), qPrintable(traditional[0][1]));
 }
 
 MORVASTI_WINDOW_TEST_MAIN(RecitationTest)
