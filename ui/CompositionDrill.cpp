@@ -20,10 +20,6 @@ namespace {
 // Drugs on a line of the marks: a formula of twelve drugs stays narrower than a line of verse.
 constexpr int kDrugsPerLine = 4;
 
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 QString Coloured(const QString &html, const QColor &colour)
 {

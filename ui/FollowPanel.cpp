@@ -10,15 +10,6 @@
 using namespace platform;
 using Way = morvasti::RecitationWay;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 FollowPanel::FollowPanel(const RecitationFace &face, RecitationVoice *voice, QWidget *parent)
     : RecitePanel(face, parent), m_voice(voice)
 {

@@ -22,10 +22,6 @@ using morvasti::RecitationWay;
 
 namespace {
 
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 QComboBox *Combo(QWidget *window, const QString &name, const QString &accessible)
 {

@@ -19,15 +19,6 @@
 using namespace platform;
 using Way = morvasti::RecitationWay;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 RecitationRun::RecitationRun(morvasti::RecitationSession &session, const RecitationChoices *choices,
                              RecitationVoice *voice, const QFont &font, QWidget *parent)
     : QWidget(parent), m_session(session), m_choices(choices), m_voice(voice)

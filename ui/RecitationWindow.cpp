@@ -35,10 +35,6 @@ namespace {
 
 enum Page { RunPage, SummaryPage, EmptyPage };
 
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -13,20 +13,6 @@
 
 using namespace platform;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string U(const QString &text)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
-} // namespace
-
 
 TButton *MakeReciteButton(QWidget *parent, const QString &name, const QString &text, const QString &description)
 {

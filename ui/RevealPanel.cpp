@@ -9,15 +9,6 @@
 using namespace platform;
 using Way = morvasti::RecitationWay;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 RevealPanel::RevealPanel(const RecitationFace &face, QWidget *parent) : RecitePanel(face, parent)
 {
     setObjectName(QStringLiteral("RecitationRevealPanel"));

@@ -14,15 +14,6 @@
 using namespace platform;
 using Way = morvasti::RecitationWay;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 SummaryPanel::SummaryPanel(const morvasti::RecitationSession &session, TMemo *pane, QWidget *parent)
     : QWidget(parent), m_session(session), m_pane(pane)
 {

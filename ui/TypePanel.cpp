@@ -15,20 +15,6 @@
 using namespace platform;
 using Way = morvasti::RecitationWay;
 
-namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string U(const QString &text)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
-} // namespace
-
 TypePanel::TypePanel(const RecitationFace &face, QWidget *parent) : RecitePanel(face, parent)
 {
     setObjectName(QStringLiteral("RecitationTypePanel"));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -18,6 +19,18 @@ inline std::u16string_view View(const QString &text)
 inline QString ToQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// The same two ways, for the windows that hand texts to the core at every turn: Q to Qt, U to the
+// core's UTF-16 string (a copy).
+inline QString Q(std::u16string_view text)
+{
+    return ToQString(text);
+}
+
+inline std::u16string U(const QString &text)
+{
+    return std::u16string(View(text));
 }
 
 // Lines of a UTF-8 text whose every line ends with LF.

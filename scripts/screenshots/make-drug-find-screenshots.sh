@@ -12,46 +12,8 @@ set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 cmake --build "$build" --target Morvasti >/dev/null
-. scripts/testing/x11-session.sh
-work=$(mktemp -d)
-app=""
-cleanup() { [ -z "$app" ] || kill "$app" 2>/dev/null || true; stop_x11; rm -rf "$work"; }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-start_x11_session 2400x1800 || exit 1
-private_runtime_dir
-
-screen() { import -window root "$work/$1.png"; }
-# Waits until the screen differs from before.png and then holds still between two looks.
-settled() {
-    for _ in $(seq 200); do
-        screen now
-        if ! cmp -s "$work/now.png" "$work/before.png"; then
-            cp "$work/now.png" "$work/last.png"
-            for _ in $(seq 100); do
-                screen now
-                cmp -s "$work/now.png" "$work/last.png" && return 0
-                cp "$work/now.png" "$work/last.png"
-            done
-        fi
-    done
-    echo "the screen did not change" >&2
-    return 1
-}
-geometry() { # x y w h of a window, its frame included
-    xdotool getwindowgeometry --shell "$1" | awk -F= '
-        $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
-        END { print x, y, w, h }'
-}
-focused() { # waits until the window has the keyboard focus
-    for _ in $(seq 100); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        xdotool windowactivate "$1" 2>/dev/null || true
-        sleep 0.1
-    done
-    echo "window $1 does not get the focus" >&2
-    return 1
-}
+screen_size=2400x1800
+. scripts/screenshots/shots.sh
 crop() { # out window
     # shellcheck disable=SC2046
     set -- "$1" $(geometry "$2")
