@@ -122,6 +122,21 @@ ComparisonWindow::ComparisonWindow(QWidget *owner)
     OnlyFirstCaption->setBuddy(OnlyFirst);
     OnlySecondCaption->setBuddy(OnlySecond);
 
+    LayOut(firstCaption, secondCaption);
+
+    m_first = Side{FirstQuery, FirstList, {}};
+    m_second = Side{SecondQuery, SecondList, {}};
+    for (Side *side : {&m_first, &m_second}) {
+        connect(side->query, &QLineEdit::textChanged, this,
+                Guarded([this, side] { Filter(*side, Chosen(*side)); }));
+        connect(side->list, &QListWidget::currentRowChanged, this, Guarded([this] { Compare(); }));
+        Filter(*side, kNoFormula);
+    }
+}
+
+// The two choices above, the three lists of drugs under them; the tab order as they stand.
+void ComparisonWindow::LayOut(TLabel *firstCaption, TLabel *secondCaption)
+{
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(10);
@@ -147,15 +162,6 @@ ComparisonWindow::ComparisonWindow(QWidget *owner)
     setTabOrder(SecondList, OnlyFirst);
     setTabOrder(OnlyFirst, Both);
     setTabOrder(Both, OnlySecond);
-
-    m_first = Side{FirstQuery, FirstList, {}};
-    m_second = Side{SecondQuery, SecondList, {}};
-    for (Side *side : {&m_first, &m_second}) {
-        connect(side->query, &QLineEdit::textChanged, this,
-                Guarded([this, side] { Filter(*side, Chosen(*side)); }));
-        connect(side->list, &QListWidget::currentRowChanged, this, Guarded([this] { Compare(); }));
-        Filter(*side, kNoFormula);
-    }
 }
 
 void ComparisonWindow::Open(FormulaId first)

@@ -48,6 +48,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void LayOut(platform::TLabel *firstCaption, platform::TLabel *secondCaption);
     struct Side
     {
         platform::TEdit *query;

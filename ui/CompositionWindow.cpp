@@ -110,6 +110,16 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     setModal(false);
     setFont(owner->font());
 
+    TLabel *choiceCaption = BuildTitle();
+    BuildDrugs();
+    BuildNotes();
+    LayOut(choiceCaption);
+    Connect(pages);
+}
+
+// The formula's name and the choice among the entry's formulas.
+TLabel *CompositionWindow::BuildTitle()
+{
     Title = new TLabel(this);
     Title->setObjectName(QStringLiteral("CompositionTitle"));
     Title->setAccessibleDescription(QStringLiteral("光标所在的方剂"));
@@ -136,6 +146,11 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     Derivation->setAccessibleDescription(QStringLiteral("由哪一方加减而成"));
     Derivation->setWordWrap(true);
 
+    return choiceCaption;
+}
+
+void CompositionWindow::BuildDrugs()
+{
     DrugsCaption = new TLabel(this);
     DrugsCaption->setObjectName(QStringLiteral("CompositionDrugsCaption"));
     DrugsCaption->setText(QStringLiteral("药物（按方歌次序）："));
@@ -149,13 +164,18 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     Drugs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Drugs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Drugs->setUniformItemSizes(true);
-    QFont rows = owner->font();
+    QFont rows = m_owner->font();
     rows.setFamilies({QStringLiteral("微软雅黑")});
     rows.setPixelSize(15);
     Drugs->setFont(rows);
     m_drugRowHeight = QFontMetrics(rows).height() + 4;
     Drugs->setMinimumSize(kColumnWidth, m_drugRowHeight * kLeastDrugRows + 2 * Drugs->frameWidth());
 
+}
+
+// The notes under the drugs and the button to compare.
+void CompositionWindow::BuildNotes()
+{
     DecoctingNote = new TLabel(this);
     DecoctingNote->setObjectName(QStringLiteral("CompositionDecoctingNote"));
     DecoctingNote->setMinimumHeight(DecoctingNote->fontMetrics().lineSpacing());
@@ -184,6 +204,10 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     for (TLabel *label : {Derivation, DecoctingNote, Derived, Note})
         label->setFixedWidth(kColumnWidth);
 
+}
+
+void CompositionWindow::LayOut(TLabel *choiceCaption)
+{
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(6);
@@ -201,6 +225,10 @@ CompositionWindow::CompositionWindow(QWidget *owner, TPageControl *pages, TMemo 
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
 
+}
+
+void CompositionWindow::Connect(TPageControl *pages)
+{
     connect(FormulaChoice, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
         if (!m_choosing)
             Choose(index);

@@ -77,6 +77,11 @@ protected:
     void done(int result) override;
 
 private:
+    platform::TLabel *BuildTitle();
+    void BuildDrugs();
+    void BuildNotes();
+    void LayOut(platform::TLabel *choiceCaption);
+    void Connect(platform::TPageControl *pages);
     // Reads the caret's place again and shows its formula.
     void FollowCaret();
     void ShowFormula(morvasti::FormulaId id);

@@ -71,6 +71,15 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     setModal(false);
     setFont(owner->font());
 
+    TLabel *queryCaption = BuildQuery();
+    BuildDrugFind(BuildHitList());
+    LayOut(queryCaption);
+    Connect(pages);
+}
+
+// The query, its caption and the two steps.
+TLabel *FindWindow::BuildQuery()
+{
     auto *queryCaption = new TLabel(this);
     queryCaption->setObjectName(QStringLiteral("FindQueryCaption"));
     queryCaption->setText(QStringLiteral("查找内容："));
@@ -92,6 +101,12 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     for (TButton *button : {Previous, Next})
         button->setMinimumSize(75, 25);
 
+    return queryCaption;
+}
+
+// The count, the note and the list of every hit; gives the lists' font.
+QFont FindWindow::BuildHitList()
+{
     Counter = new TLabel(this);
     Counter->setObjectName(QStringLiteral("FindCounter"));
     // Read out by its text; the description says what the text is.
@@ -118,13 +133,19 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont rows = owner->font();
+    QFont rows = m_owner->font();
     rows.setFamilies({QStringLiteral("微软雅黑")});
     rows.setPixelSize(15);
     List->setFont(rows);
-    const int rowHeight = QFontMetrics(rows).height() + 4;
-    List->setMinimumSize(470, rowHeight * kHitRows + 2 * List->frameWidth());
+    m_rowHeight = QFontMetrics(rows).height() + 4;
+    List->setMinimumSize(470, m_rowHeight * kHitRows + 2 * List->frameWidth());
+    return rows;
 
+}
+
+// 按药名, the index of drugs and the list of the formulas that hold the drug.
+void FindWindow::BuildDrugFind(const QFont &rows)
+{
     ByDrug = new QCheckBox(this);
     ByDrug->setObjectName(QStringLiteral("FindByDrug"));
     ByDrug->setText(QStringLiteral("按药名(&Y)"));
@@ -153,12 +174,15 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     FormulaList->setUniformItemSizes(true);
     FormulaList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FormulaList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FormulaList->setMinimumSize(470, rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
-    FormulaList->setMaximumHeight(rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
-    m_rowHeight = rowHeight;
+    FormulaList->setMinimumSize(470, m_rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
+    FormulaList->setMaximumHeight(m_rowHeight * kFormulaRows + 2 * FormulaList->frameWidth());
     FormulaCaption->hide();
     FormulaList->hide();
 
+}
+
+void FindWindow::LayOut(TLabel *queryCaption)
+{
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(6);
@@ -180,6 +204,10 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+}
+
+void FindWindow::Connect(TPageControl *pages)
+{
     connect(Query, &QLineEdit::textChanged, this, Guarded([this] { Search(); }));
     connect(Previous, &TButton::Click, this, Guarded([this] { Step(true); }));
     connect(Next, &TButton::Click, this, Guarded([this] { Step(false); }));
@@ -199,6 +227,8 @@ FindWindow::FindWindow(QWidget *owner, TPageControl *pages, std::function<TMemo 
                     GoTo(hit);
             }));
     connect(List, &QListView::clicked, this, Guarded([this](const QModelIndex &index) { GoTo(index.row()); }));
+    if (pages)
+        connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
     if (pages)
         connect(pages->TabBar(), &QTabBar::currentChanged, this, Guarded([this] { SetPane(m_paneShown()); }));
 }

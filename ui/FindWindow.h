@@ -5,6 +5,7 @@
 #include "Memo.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPalette>
 #include <QPointer>
 
@@ -79,6 +80,11 @@ protected:
     void done(int result) override;
 
 private:
+    platform::TLabel *BuildQuery();
+    QFont BuildHitList();
+    void BuildDrugFind(const QFont &rows);
+    void LayOut(platform::TLabel *queryCaption);
+    void Connect(platform::TPageControl *pages);
     void SetPane(platform::TMemo *pane);
     void Search();
     void SearchIfStale();

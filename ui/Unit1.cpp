@@ -50,6 +50,13 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Bind(Label3, &TLabel::Click, &TForm1::Label3Click);
     Bind(ListBox1, &TListBox::Click, &TForm1::ListBox1Click);
 
+    ConnectKeys();
+    ConnectPanes();
+}
+
+// The window's keys: find, 组成, 背诵, 朗读 (and Esc while it reads), 简/繁, 注音 and 药名.
+void TForm1::ConnectKeys()
+{
     const auto shortcut = [this](const QKeySequence &keys, const std::function<void()> &action) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, Guarded(action));
     };
@@ -70,7 +77,12 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
         ToggleReadings(PageControl1->ActivePage() == TabSheet1 ? Memo1 : Memo2);
     });
+    shortcut(kDrugNamesKey, [this] { ToggleDrugNames(); });
+}
 
+// The panes' and the list's context menus, and what the panes show over their text.
+void TForm1::ConnectPanes()
+{
     // The verse pane's menu has the recitation entries in a group of their own, between the
     // edit's entries and the reader's, which end the menu: connected first, they come first.
     connect(Memo2, &TMemo::ContextMenuOpening, this,
@@ -98,7 +110,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     // the drug under them, on or off (its mentions are read at the first that asks).
     Memo2->SetNoteSource([this](int position) { return PaneDocument::Of(Memo2)->DrugNoteAt(position); });
     connect(Memo2, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddDrugNamesEntry(menu); });
-    shortcut(kDrugNamesKey, [this] { ToggleDrugNames(); });
     // 简/繁 after them, in both panes' menus.
     for (TMemo *pane : {Memo1, Memo2})
         connect(pane, &TMemo::ContextMenuOpening, this, [this](QMenu *menu, int) { AddScriptEntry(menu); });

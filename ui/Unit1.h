@@ -82,6 +82,8 @@ signals:
     void ScriptChanged(bool traditional);
 
 private:
+    void ConnectKeys();
+    void ConnectPanes();
     void OpenLinkTarget(int row);
     // The verse pane's "背诵本方…" and "背诵本类…": a run of the formula (or its category) at
     // position, where the reader asked for the menu.
